@@ -1,0 +1,50 @@
+#include "model/entrytable.h"
+
+#include <cstring>
+
+EntryTable entryTable;
+
+void ResetEntryTable() { entryTable = EntryTable{}; }
+
+void LockTable() {
+    entryTable.currentEntry = static_cast<DirEntry*>(MemLock(entryTable.entryBlock));
+}
+
+void UnlockTable() {
+    MemUnlock(entryTable.entryBlock);
+    entryTable.currentEntry = nullptr;
+}
+
+DirEntry* EntryAt(int32_t i) {
+    return entryTable.currentEntry + static_cast<uint32_t>(i);
+}
+
+bool IsSelected(int32_t i) {
+    // An error answer (negative) counts as selected, as the list box reports it.
+    return ListGetSel(entryTable.entryList, i) != 0;
+}
+
+void RemoveEntry(int32_t j) {
+    int32_t last = entryTable.entryCount - 1;
+    if (j < last)
+        std::memmove(EntryAt(j), EntryAt(j + 1), static_cast<size_t>(last - j) * kEntrySize);
+    entryTable.entryCount--;
+    ListDeleteItem(entryTable.entryList, j);
+}
+
+void ReleaseTable() {
+    if (entryTable.currentEntry) UnlockTable();
+    if (entryTable.entryBlock) {
+        MemFree(entryTable.entryBlock);
+        entryTable.entryBlock = 0;
+    }
+    entryTable.entryCount = 0;
+}
+
+bool DirectoryExists() { return entryTable.entryBlock != 0; }
+
+bool EntriesExist() { return entryTable.entryBlock != 0 && entryTable.entryCount > 0; }
+
+bool SelectionExists() {
+    return entryTable.entryList != nullptr && ListSelCount(entryTable.entryList) > 0;
+}

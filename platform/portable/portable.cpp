@@ -1,0 +1,408 @@
+// The platform services on the C++ standard library.  Memory blocks, the entry
+// list and the clipboard live in this process; everything the logic shows the
+// user is recorded so that the command line can print it and tests can check it.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "formats/textimport.h"
+#include "model/entrytable.h"
+#include "platform/platform.h"
+#include "platform/portable/portable_control.h"
+#include "resources/stringids.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Block {
+    uint32_t size;
+    int locks;
+    unsigned char* data;
+};
+
+struct PortableFile {
+    std::FILE* fp;
+    std::string path;      // the file written (the temporary one when replacing)
+    std::string target;    // the file a commit replaces; empty for a plain file
+    bool failed = false;   // a write fell short
+};
+
+struct State {
+    std::vector<portable::ShownMessage> messages;
+    std::vector<int32_t> paints;
+    int allocations = 0, writes = 0, live = 0;
+    int failAllocAt = 0, failWriteAt = 0;
+    bool failCommit = false;
+    uint32_t maxBlock = 1u << 30;
+    std::map<uint32_t, std::string> formatNames;
+    std::map<uint32_t, MemHandle> clipboard;
+    bool clipLocked = false, clipOpen = false;
+    portable::FieldDefChoice fieldChoice;
+    std::string lastPreview;
+    int fieldRuns = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Block* AsBlock(MemHandle h) { return reinterpret_cast<Block*>(h); }
+PortableFile* AsFile(FileHandle f) { return reinterpret_cast<PortableFile*>(f); }
+portable::FakeList* AsList(ListRef l) { return static_cast<portable::FakeList*>(l); }
+
+struct TextEntry {
+    int id;
+    const char* text;
+};
+constexpr TextEntry kTexts[] = {
+#define DM_STRING(id, text) {id, text},
+#include "resources/strings.def"
+#undef DM_STRING
+};
+
+FileHandle OpenWith(const char* path, const char* mode, const std::string& target) {
+    std::FILE* fp = std::fopen(path, mode);
+    if (!fp) return kFileError;
+    return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target});
+}
+
+bool FlushToDisk(std::FILE* fp) {
+    if (std::fflush(fp) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(fp)) == 0;
+#else
+    return fsync(fileno(fp)) == 0;
+#endif
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+// ---- Files
+
+FileHandle FileOpenRead(const char* path) { return OpenWith(path, "rb", ""); }
+
+FileHandle FileCreate(const char* path) { return OpenWith(path, "wb", ""); }
+
+int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
+    PortableFile* of = AsFile(f);
+    int whence = origin == kSeekEnd ? SEEK_END : origin == kSeekCur ? SEEK_CUR : SEEK_SET;
+    if (std::fseek(of->fp, offset, whence) != 0) return -1;
+    long pos = std::ftell(of->fp);
+    return pos < 0 || pos > INT32_MAX ? -1 : static_cast<int32_t>(pos);
+}
+
+uint32_t FileRead(FileHandle f, void* buf, uint32_t count) {
+    PortableFile* of = AsFile(f);
+    size_t n = std::fread(buf, 1, count, of->fp);
+    if (n < count && std::ferror(of->fp)) return kIoError;
+    return static_cast<uint32_t>(n);
+}
+
+uint32_t FileWrite(FileHandle f, const void* buf, uint32_t count) {
+    State& s = S();
+    PortableFile* of = AsFile(f);
+    ++s.writes;
+    if (s.failWriteAt && s.writes == s.failWriteAt) {
+        of->failed = true;
+        return 0;
+    }
+    size_t n = std::fwrite(buf, 1, count, of->fp);
+    if (n < count) of->failed = true;
+    return static_cast<uint32_t>(n);
+}
+
+void FileClose(FileHandle f) {
+    PortableFile* of = AsFile(f);
+    std::fclose(of->fp);
+    delete of;
+}
+
+FileHandle FileCreateReplacing(const char* path) {
+    // The temporary file sits next to the target so that the final rename
+    // stays on one file system.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = std::string(path) + ".dm" + std::to_string(attempt) + ".tmp";
+        std::FILE* probe = std::fopen(temp.c_str(), "rb");
+        if (probe) {
+            std::fclose(probe);
+            continue;
+        }
+        return OpenWith(temp.c_str(), "wb", path);
+    }
+    return kFileError;
+}
+
+bool FileCommit(FileHandle f) {
+    PortableFile* of = AsFile(f);
+    bool ok = !of->failed && !S().failCommit && FlushToDisk(of->fp);
+    ok = (std::fclose(of->fp) == 0) && ok;
+    if (ok) ok = ReplaceFile(of->path, of->target);
+    if (!ok) std::remove(of->path.c_str());
+    delete of;
+    return ok;
+}
+
+void FileAbandon(FileHandle f) {
+    PortableFile* of = AsFile(f);
+    std::fclose(of->fp);
+    if (!of->target.empty()) std::remove(of->path.c_str());
+    delete of;
+}
+
+// ---- Memory
+
+MemHandle MemAlloc(uint32_t size, bool zeroInit) {
+    State& s = S();
+    ++s.allocations;
+    if (s.failAllocAt && s.allocations == s.failAllocAt) return 0;
+    if (size > s.maxBlock) return 0;
+    // One spare byte keeps a 0-byte block a real, distinct allocation.
+    unsigned char* data = static_cast<unsigned char*>(zeroInit ? std::calloc(size + 1u, 1) : std::malloc(size + 1u));
+    if (!data) return 0;
+    ++s.live;
+    return reinterpret_cast<MemHandle>(new Block{size, 0, data});
+}
+
+void* MemLock(MemHandle h) {
+    if (!h) return nullptr;
+    Block* b = AsBlock(h);
+    ++b->locks;
+    return b->data;
+}
+
+void MemUnlock(MemHandle h) {
+    if (h && AsBlock(h)->locks > 0) --AsBlock(h)->locks;
+}
+
+void MemFree(MemHandle h) {
+    if (!h) return;
+    Block* b = AsBlock(h);
+    std::free(b->data);
+    delete b;
+    --S().live;
+}
+
+uint32_t MemSize(MemHandle h) { return h ? AsBlock(h)->size : 0; }
+
+// ---- The list
+
+void ListAddItem(ListRef list) {
+    if (!list) return;
+    auto* l = AsList(list);
+    l->count++;
+    l->selected.push_back(false);
+    l->calls.push_back("add");
+}
+
+void ListInsertItem(ListRef list, int32_t index) {
+    if (!list) return;
+    auto* l = AsList(list);
+    if (index < 0 || index > l->count) index = l->count;
+    l->selected.insert(l->selected.begin() + index, false);
+    l->count++;
+    l->calls.push_back("insert " + std::to_string(index));
+}
+
+void ListDeleteItem(ListRef list, int32_t index) {
+    if (!list) return;
+    auto* l = AsList(list);
+    l->calls.push_back("delete " + std::to_string(index));
+    if (index < 0 || index >= l->count) return;
+    l->selected.erase(l->selected.begin() + index);
+    l->count--;
+}
+
+void ListReset(ListRef list) {
+    if (!list) return;
+    auto* l = AsList(list);
+    l->count = 0;
+    l->selected.clear();
+    l->calls.push_back("reset");
+}
+
+int32_t ListCount(ListRef list) { return list ? AsList(list)->count : 0; }
+
+int32_t ListGetSel(ListRef list, int32_t index) {
+    if (!list) return 0;
+    auto* l = AsList(list);
+    if (index < 0 || index >= l->count) return -1;  // LB_ERR, as the list box answers
+    return l->selected[index] ? 1 : 0;
+}
+
+int32_t ListSelCount(ListRef list) {
+    if (!list) return 0;
+    int32_t n = 0;
+    for (bool b : AsList(list)->selected) n += b;
+    return n;
+}
+
+void ListSetSel(ListRef list, bool select, int32_t index) {
+    if (!list) return;
+    auto* l = AsList(list);
+    l->calls.push_back(std::string("setsel ") + (select ? "1 " : "0 ") + std::to_string(index));
+    if (index == -1) {
+        for (size_t i = 0; i < l->selected.size(); ++i) l->selected[i] = select;
+    } else if (index >= 0 && index < l->count) {
+        l->selected[index] = select;
+    }
+}
+
+void ListSetRedraw(ListRef list, bool on) {
+    if (!list) return;
+    AsList(list)->redraw = on;
+    AsList(list)->calls.push_back(on ? "redraw 1" : "redraw 0");
+}
+
+void ListInvalidate(ListRef list) {
+    if (list) AsList(list)->calls.push_back("invalidate");
+}
+
+// ---- Clipboard
+
+uint32_t ClipRegisterFormat(const char* name) {
+    State& s = S();
+    for (auto& [id, n] : s.formatNames)
+        if (n == name) return id;
+    uint32_t id = 0xC000u + static_cast<uint32_t>(s.formatNames.size());
+    s.formatNames[id] = name;
+    return id;
+}
+
+bool ClipOpen(WindowRef) {
+    State& s = S();
+    if (s.clipLocked || s.clipOpen) return false;
+    s.clipOpen = true;
+    return true;
+}
+
+void ClipEmpty() {
+    State& s = S();
+    for (auto& [fmt, h] : s.clipboard) MemFree(h);
+    s.clipboard.clear();
+}
+
+bool ClipSetData(uint32_t format, MemHandle block) {
+    State& s = S();
+    auto it = s.clipboard.find(format);
+    if (it != s.clipboard.end()) MemFree(it->second);
+    s.clipboard[format] = block;
+    return true;
+}
+
+MemHandle ClipGetData(uint32_t format) {
+    auto it = S().clipboard.find(format);
+    return it == S().clipboard.end() ? 0 : it->second;
+}
+
+bool ClipIsFormatAvailable(uint32_t format) { return S().clipboard.count(format) != 0; }
+
+void ClipClose() { S().clipOpen = false; }
+
+// ---- Screen
+
+int LoadText(int id, char* buf, int size) {
+    if (size <= 0) return 0;
+    for (const TextEntry& t : kTexts) {
+        if (t.id != id) continue;
+        size_t n = std::strlen(t.text);
+        if (n > static_cast<size_t>(size - 1)) n = static_cast<size_t>(size - 1);
+        std::memcpy(buf, t.text, n);
+        buf[n] = '\0';
+        return static_cast<int>(n);
+    }
+    buf[0] = '\0';
+    return 0;
+}
+
+void ShowMessage(WindowRef, const char* text, const char* caption, unsigned flags) {
+    S().messages.push_back({caption ? caption : "", text ? text : "", flags});
+}
+
+CursorRef ShowWaitCursor() { return nullptr; }
+void RestoreCursor(CursorRef) {}
+
+// ---- Front-end services, as the command line and the native tests have them
+
+void PaintStatus(int) { S().paints.push_back(entryTable.entryCount); }
+
+void RunFieldDefinitionDialog(WindowRef, const char* preview) {
+    State& s = S();
+    s.lastPreview = preview ? preview : "";
+    s.fieldRuns++;
+    if (!s.fieldChoice.accept) return;
+    const auto& c = s.fieldChoice;
+    FieldDefinition = {c.nameColumn, c.nameLength, c.phoneColumn, c.phoneLength, c.baudColumn, c.baudLength};
+    fieldDefAccepted = 1;
+}
+
+// ---- Controls
+
+namespace portable {
+
+void Reset() {
+    State& s = S();
+    for (auto& [fmt, h] : s.clipboard) MemFree(h);
+    int live = s.live;
+    s = State{};
+    s.live = live;
+}
+
+ListRef CreateList(int32_t items) {
+    auto* l = new FakeList;
+    l->count = items;
+    l->selected.assign(static_cast<size_t>(items), false);
+    return l;
+}
+
+FakeList& List(ListRef list) { return *AsList(list); }
+void DestroyList(ListRef list) { delete AsList(list); }
+
+const std::vector<ShownMessage>& Messages() { return S().messages; }
+const std::vector<int32_t>& StatusPaints() { return S().paints; }
+void ClearRecords() {
+    S().messages.clear();
+    S().paints.clear();
+}
+
+void FailAllocation(int n) { S().failAllocAt = n ? S().allocations + n : 0; }
+void FailWrite(int n) { S().failWriteAt = n ? S().writes + n : 0; }
+void FailCommit(bool fail) { S().failCommit = fail; }
+int AllocationCount() { return S().allocations; }
+int WriteCount() { return S().writes; }
+int LiveBlocks() { return S().live; }
+void SetMaxBlock(uint32_t bytes) { S().maxBlock = bytes; }
+
+void SetClipboardLocked(bool locked) { S().clipLocked = locked; }
+
+void ClipPut(uint32_t format, const void* data, uint32_t size) {
+    MemHandle h = MemAlloc(size, true);
+    if (size) std::memcpy(MemLock(h), data, size);
+    MemUnlock(h);
+    ClipSetData(format, h);
+}
+
+void SetFieldDefinitionChoice(const FieldDefChoice& choice) { S().fieldChoice = choice; }
+const std::string& LastPreview() { return S().lastPreview; }
+int FieldDefinitionRuns() { return S().fieldRuns; }
+
+}  // namespace portable

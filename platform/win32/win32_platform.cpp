@@ -1,0 +1,186 @@
+// The platform services on the real Windows API (ANSI calls throughout, so texts
+// stay the byte strings the directory formats hold).
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+HWND AsWindow(void* p) { return static_cast<HWND>(p); }
+
+struct ReplacingFile {
+    HANDLE handle;
+    std::string temp;
+    std::string target;
+    bool failed;
+};
+
+// Files created with FileCreateReplacing carry a tag in their low bit so that
+// FileWrite/FileClose can tell them from plain handles.
+constexpr FileHandle kReplacingTag = 1;
+bool IsReplacing(FileHandle f) { return (f & kReplacingTag) != 0; }
+ReplacingFile* AsReplacing(FileHandle f) { return reinterpret_cast<ReplacingFile*>(f & ~kReplacingTag); }
+HANDLE AsHandle(FileHandle f) { return IsReplacing(f) ? AsReplacing(f)->handle : reinterpret_cast<HANDLE>(f); }
+
+FileHandle FromHandle(HANDLE h) {
+    return h == INVALID_HANDLE_VALUE ? kFileError : reinterpret_cast<FileHandle>(h);
+}
+
+}  // namespace
+
+// ---- Files (CreateFile and friends, with the _lopen/_lcreat semantics)
+
+FileHandle FileOpenRead(const char* path) {
+    return FromHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle FileCreate(const char* path) {
+    return FromHandle(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
+    DWORD method = origin == kSeekEnd ? FILE_END : origin == kSeekCur ? FILE_CURRENT : FILE_BEGIN;
+    LARGE_INTEGER dist, pos;
+    dist.QuadPart = offset;
+    if (!SetFilePointerEx(AsHandle(f), dist, &pos, method) || pos.QuadPart > INT32_MAX) return -1;
+    return static_cast<int32_t>(pos.QuadPart);
+}
+
+uint32_t FileRead(FileHandle f, void* buf, uint32_t count) {
+    DWORD done = 0;
+    if (!ReadFile(AsHandle(f), buf, count, &done, nullptr)) return kIoError;
+    return done;
+}
+
+uint32_t FileWrite(FileHandle f, const void* buf, uint32_t count) {
+    DWORD done = 0;
+    BOOL ok = WriteFile(AsHandle(f), buf, count, &done, nullptr);
+    if ((!ok || done < count) && IsReplacing(f)) AsReplacing(f)->failed = true;
+    return ok ? done : kIoError;
+}
+
+void FileClose(FileHandle f) {
+    if (IsReplacing(f)) {
+        FileAbandon(f);
+        return;
+    }
+    CloseHandle(AsHandle(f));
+}
+
+FileHandle FileCreateReplacing(const char* path) {
+    std::string target = path;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = target + ".dm" + std::to_string(attempt) + ".tmp";
+        HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return kFileError;
+        }
+        auto* rf = new ReplacingFile{h, temp, target, false};
+        return reinterpret_cast<FileHandle>(rf) | kReplacingTag;
+    }
+    return kFileError;
+}
+
+bool FileCommit(FileHandle f) {
+    ReplacingFile* rf = AsReplacing(f);
+    bool ok = !rf->failed && FlushFileBuffers(rf->handle);
+    ok = CloseHandle(rf->handle) && ok;
+    if (ok) ok = MoveFileExA(rf->temp.c_str(), rf->target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(rf->temp.c_str());
+    delete rf;
+    return ok;
+}
+
+void FileAbandon(FileHandle f) {
+    ReplacingFile* rf = AsReplacing(f);
+    CloseHandle(rf->handle);
+    DeleteFileA(rf->temp.c_str());
+    delete rf;
+}
+
+// ---- Memory
+
+MemHandle MemAlloc(uint32_t size, bool zeroInit) {
+    // GlobalAlloc of 0 bytes yields a discarded handle that cannot be locked;
+    // one spare byte keeps an empty table a real block.
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | (zeroInit ? GMEM_ZEROINIT : 0), size ? size : 1);
+    return reinterpret_cast<MemHandle>(h);
+}
+
+void* MemLock(MemHandle h) { return h ? GlobalLock(reinterpret_cast<HGLOBAL>(h)) : nullptr; }
+void MemUnlock(MemHandle h) {
+    if (h) GlobalUnlock(reinterpret_cast<HGLOBAL>(h));
+}
+void MemFree(MemHandle h) {
+    if (h) GlobalFree(reinterpret_cast<HGLOBAL>(h));
+}
+uint32_t MemSize(MemHandle h) { return h ? static_cast<uint32_t>(GlobalSize(reinterpret_cast<HGLOBAL>(h))) : 0; }
+
+// ---- The list
+
+static const char kEmptyItem[] = "";
+
+void ListAddItem(ListRef list) {
+    if (list) SendMessageA(AsWindow(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kEmptyItem));
+}
+void ListInsertItem(ListRef list, int32_t index) {
+    if (list) SendMessageA(AsWindow(list), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(kEmptyItem));
+}
+void ListDeleteItem(ListRef list, int32_t index) {
+    if (list) SendMessageA(AsWindow(list), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+}
+void ListReset(ListRef list) {
+    if (list) SendMessageA(AsWindow(list), LB_RESETCONTENT, 0, 0);
+}
+int32_t ListCount(ListRef list) {
+    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETCOUNT, 0, 0)) : 0;
+}
+int32_t ListGetSel(ListRef list, int32_t index) {
+    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETSEL, static_cast<WPARAM>(index), 0)) : 0;
+}
+int32_t ListSelCount(ListRef list) {
+    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETSELCOUNT, 0, 0)) : 0;
+}
+void ListSetSel(ListRef list, bool select, int32_t index) {
+    if (list) SendMessageA(AsWindow(list), LB_SETSEL, select ? TRUE : FALSE, static_cast<LPARAM>(index));
+}
+void ListSetRedraw(ListRef list, bool on) {
+    if (list) SendMessageA(AsWindow(list), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+}
+void ListInvalidate(ListRef list) {
+    if (list) InvalidateRect(AsWindow(list), nullptr, TRUE);
+}
+
+// ---- Clipboard
+
+uint32_t ClipRegisterFormat(const char* name) { return RegisterClipboardFormatA(name); }
+bool ClipOpen(WindowRef owner) { return OpenClipboard(AsWindow(owner)) != 0; }
+void ClipEmpty() { EmptyClipboard(); }
+bool ClipSetData(uint32_t format, MemHandle block) {
+    return SetClipboardData(format, reinterpret_cast<HANDLE>(block)) != nullptr;
+}
+MemHandle ClipGetData(uint32_t format) { return reinterpret_cast<MemHandle>(GetClipboardData(format)); }
+bool ClipIsFormatAvailable(uint32_t format) { return IsClipboardFormatAvailable(format) != 0; }
+void ClipClose() { CloseClipboard(); }
+
+// ---- Screen
+
+int LoadText(int id, char* buf, int size) {
+    if (size <= 0) return 0;
+    int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), buf, size);
+    if (n <= 0) buf[0] = '\0';
+    return n > 0 ? n : 0;
+}
+
+void ShowMessage(WindowRef owner, const char* text, const char* caption, unsigned flags) {
+    MessageBoxA(AsWindow(owner), text, caption, flags);
+}
+
+CursorRef ShowWaitCursor() { return SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+void RestoreCursor(CursorRef previous) { SetCursor(static_cast<HCURSOR>(previous)); }
