@@ -35,3 +35,15 @@ void SetEntryListWindow(HWND list);
 
 // Tears the shell down to its start-up state so that tests can start again.
 void ResetShellState();
+
+// File commands (Open and Save As with the common dialogs).
+void FileOpen(HWND owner);
+void FileSaveAs(HWND owner);
+
+// Opens the Entry Data dialog on the lowest-numbered selected entry (a double-click).
+void OpenEntryDataDialog();
+INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens one page of the HTML help (next to the executable) in the user's browser.
+void ShowHelpPage(const char* page);

@@ -1,0 +1,7 @@
+// File Open and Save As.
+#include <windows.h>
+
+#include "shell/shell.h"
+
+void FileOpen(HWND) {}
+void FileSaveAs(HWND) {}
