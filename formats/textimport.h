@@ -20,4 +20,5 @@ extern FieldDefinitionValues FieldDefinition;
 // Cleared before the dialog runs, set to 1 by its OK; 0 afterwards means Cancel.
 extern uint16_t fieldDefAccepted;
 
-void ReadTextFile(WindowRef owner);
+// Declared with the other readers in formats/formats.h.
+#include "formats/formats.h"

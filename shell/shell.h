@@ -13,8 +13,6 @@ extern char parityNames[5][32];
 extern char entriesLabel[32];
 extern HBITMAP badgeBitmap;
 extern uint32_t filterIndex;
-extern UINT recordClipFormat;
-extern UINT countClipFormat;
 extern HFONT entryFont;
 extern int16_t digitWidth;
 extern int16_t emWidth;

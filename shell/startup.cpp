@@ -2,6 +2,7 @@
 // list, the list font and its measures.
 #include <windows.h>
 
+#include "model/editcmds.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
 #include "resources/resource.h"
@@ -15,8 +16,6 @@ char parityNames[5][32];
 char entriesLabel[32];
 HBITMAP badgeBitmap;
 uint32_t filterIndex;
-UINT recordClipFormat;
-UINT countClipFormat;
 HFONT entryFont;
 int16_t digitWidth;
 int16_t emWidth;
@@ -84,8 +83,7 @@ BOOL InitInstance(HINSTANCE instance, int showCommand) {
 
 void InitMainWindow(HWND window) {
     accelTable = LoadAcceleratorsA(appInstance, "Main_Menu");
-    recordClipFormat = RegisterClipboardFormatA("ZOLK");
-    countClipFormat = RegisterClipboardFormatA("ZOLKCNT");
+    RegisterEntryClipFormats();
 
     HDC dc = GetDC(window);
     entryFont = CreateFontA(-MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,

@@ -1,0 +1,4 @@
+#include "formats/formats.h"
+
+void ReadProcommPlusFile(WindowRef) {}
+void WriteProcommPlusFile(WindowRef) {}

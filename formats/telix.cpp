@@ -1,0 +1,4 @@
+#include "formats/formats.h"
+
+void ReadTelixFile(WindowRef) {}
+void WriteTelixFile(WindowRef) {}

@@ -1,0 +1,3 @@
+#include "model/sorting.h"
+
+void SortEntries(int) {}
