@@ -41,8 +41,8 @@ struct PortableFile {
 struct State {
     std::vector<portable::ShownMessage> messages;
     std::vector<int32_t> paints;
-    int allocations = 0, writes = 0, live = 0;
-    int failAllocAt = 0, failWriteAt = 0;
+    int allocations = 0, writes = 0, reads = 0, live = 0;
+    int failAllocAt = 0, failWriteAt = 0, failReadAt = 0;
     bool failCommit = false;
     uint32_t maxBlock = 1u << 30;
     std::map<uint32_t, std::string> formatNames;
@@ -112,7 +112,10 @@ int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
 }
 
 uint32_t FileRead(FileHandle f, void* buf, uint32_t count) {
+    State& s = S();
     PortableFile* of = AsFile(f);
+    ++s.reads;
+    if (s.failReadAt && s.reads == s.failReadAt) return kIoError;
     size_t n = std::fread(buf, 1, count, of->fp);
     if (n < count && std::ferror(of->fp)) return kIoError;
     return static_cast<uint32_t>(n);
@@ -386,6 +389,7 @@ void ClearRecords() {
 
 void FailAllocation(int n) { S().failAllocAt = n ? S().allocations + n : 0; }
 void FailWrite(int n) { S().failWriteAt = n ? S().writes + n : 0; }
+void FailRead(int n) { S().failReadAt = n ? S().reads + n : 0; }
 void FailCommit(bool fail) { S().failCommit = fail; }
 int AllocationCount() { return S().allocations; }
 int WriteCount() { return S().writes; }

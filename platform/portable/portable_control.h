@@ -46,6 +46,8 @@ void ClearRecords();
 // made since Reset() and let a sweep find every failure point.
 void FailAllocation(int n);
 void FailWrite(int n);
+// The n-th read from now on reports a failure (kIoError), as a bad disk would.
+void FailRead(int n);
 void FailCommit(bool fail);
 int AllocationCount();
 int WriteCount();
