@@ -222,9 +222,11 @@ bool NextLine(LineCursor& cursor) {
 void CopyField(char* dest, uint32_t capacity, const char* source, uint32_t count) {
     if (capacity == 0) return;
     uint32_t limit = std::min(count, capacity - 1);
-    uint32_t i = 0;
-    for (; i < limit && source[i] != '\0'; ++i) dest[i] = source[i];
-    dest[i] = '\0';
+    // memchr stops at the first NUL, so nothing past the line's end is read.
+    const void* end = std::memchr(source, '\0', limit);
+    size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - source) : limit;
+    std::memcpy(dest, source, n);
+    dest[n] = '\0';
 }
 
 void TrimTrailingSpaces(char* text) {
