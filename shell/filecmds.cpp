@@ -1,7 +1,87 @@
-// File Open and Save As.
+// File Open and Save As with the common dialogs.  The file type is always the
+// one chosen in the dialog's type list, never guessed from the name or the
+// contents: Procomm and Procomm Plus directories share the pattern *.DIR.
 #include <windows.h>
+#include <commdlg.h>
 
+#include "formats/formats.h"
+#include "model/entrytable.h"
+#include "model/messages.h"
+#include "resources/stringids.h"
 #include "shell/shell.h"
 
-void FileOpen(HWND) {}
-void FileSaveAs(HWND) {}
+namespace {
+
+constexpr char kOpenFilters[] =
+    "Procomm (*.DIR)\0*.DIR\0"
+    "Procomm Plus (*.DIR)\0*.DIR\0"
+    "Telix (*.FON)\0*.FON\0"
+    "Text (*.TXT)\0*.TXT\0";
+constexpr char kSaveFilters[] =
+    "Procomm (*.DIR)\0*.DIR\0"
+    "Procomm Plus (*.DIR)\0*.DIR\0"
+    "Telix (*.FON)\0*.FON\0";
+
+constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;  // 0x1804
+constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 0x0806
+constexpr DWORD kSaveTypes = 3;
+constexpr DWORD kTelixType = 3;
+
+// One request record for both dialogs, kept for the whole run.
+OPENFILENAMEA fileDialog;
+
+void PrepareDialog(HWND owner, const char* filters, DWORD flags) {
+    fileDialog = {};
+    fileDialog.lStructSize = sizeof fileDialog;
+    fileDialog.hwndOwner = owner;
+    fileDialog.lpstrFilter = filters;
+    fileDialog.nFilterIndex = filterIndex;
+    fileDialog.lpstrFile = fileName;
+    fileDialog.nMaxFile = sizeof fileName;
+    fileDialog.Flags = flags;
+}
+
+// A type index outside the lists cannot be handled: say so and end the program.
+void UnexpectedType(HWND owner) {
+    LoadText(IDS_UNEXPECTED_FILTER, messageText, sizeof messageText);
+    MessageBoxA(owner, messageText, nullptr, MB_ICONEXCLAMATION | MB_OK);
+    PostMessageA(owner, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+void FileOpen(HWND owner) {
+    fileName[0] = '\0';
+    PrepareDialog(owner, kOpenFilters, kOpenFlags);
+    if (!GetOpenFileNameA(&fileDialog)) return;
+    filterIndex = fileDialog.nFilterIndex;
+
+    // The directory in memory ends here, whatever the reader makes of the file.
+    ListReset(entryTable.entryList);
+    ReleaseTable();
+    PaintStatus(0);
+
+    switch (filterIndex) {
+    case 1: ReadProcommFile(owner); break;
+    case 2: ReadProcommPlusFile(owner); break;
+    case 3: ReadTelixFile(owner); break;
+    case 4: ReadTextFile(owner); break;
+    default: UnexpectedType(owner); break;
+    }
+}
+
+void FileSaveAs(HWND owner) {
+    // After a text import the index names the Text type, which Save As does not
+    // list; Telix keeps the most fields.
+    if (filterIndex > kSaveTypes) filterIndex = kTelixType;
+    PrepareDialog(owner, kSaveFilters, kSaveFlags);
+    if (!GetSaveFileNameA(&fileDialog)) return;
+    filterIndex = fileDialog.nFilterIndex;
+
+    switch (filterIndex) {
+    case 1: WriteProcommFile(owner); break;
+    case 2: WriteProcommPlusFile(owner); break;
+    case 3: WriteTelixFile(owner); break;
+    default: UnexpectedType(owner); break;
+    }
+}

@@ -1,0 +1,325 @@
+// The Entry Data dialog from its real template, driven by messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "model/entrytable.h"
+#include "resources/dialogids.h"
+#include "resources/stringids.h"
+#include "shell/shell.h"
+#include "tests/windows/modal_driver.h"
+
+namespace {
+
+class EntryDataDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEntryTable();
+        appInstance = GetModuleHandleA(nullptr);
+        for (int i = 0; i < 5; ++i) LoadText(IDS_PARITY_NONE + i, parityNames[i], sizeof parityNames[i]);
+        list_ = CreateWindowA("LISTBOX", nullptr,
+                              WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                                  LBS_NOINTEGRALHEIGHT,
+                              0, 0, 200, 200, nullptr, nullptr, appInstance, nullptr);
+        if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
+        entryTable.entryList = list_;
+    }
+    void TearDown() override {
+        if (dialog_) DestroyWindow(dialog_);
+        ReleaseTable();
+        if (list_) DestroyWindow(list_);
+        ResetEntryTable();
+    }
+
+    // A table of n records; record i is a copy of `sample` named "E<i>".
+    void Load(int32_t n, const DirEntry& sample) {
+        entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(n) * kEntrySize, true);
+        TableLock lock;
+        for (int32_t i = 0; i < n; ++i) {
+            *EntryAt(i) = sample;
+            std::snprintf(EntryAt(i)->name, sizeof EntryAt(i)->name, "E%d", i);
+            ListAddItem(list_);
+        }
+        entryTable.entryCount = n;
+    }
+
+    // Opens the dialog (modeless, so the test can talk to it) on record `index`.
+    void Open(int32_t index) {
+        entryTable.editIndex = index;
+        dialog_ = CreateDialogParamA(appInstance, "Entry_Data", list_, EntryDataDlgProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+        EXPECT_EQ(entryTable.currentEntry, nullptr) << "the table stays locked after filling";
+    }
+
+    DirEntry Record(int32_t i) {
+        TableLock lock;
+        return *EntryAt(i);
+    }
+
+    std::string Text(int id) {
+        char buf[256] = {};
+        GetDlgItemTextA(dialog_, id, buf, sizeof buf);
+        return buf;
+    }
+    void SetText(int id, const char* text) { SetDlgItemTextA(dialog_, id, text); }
+    LRESULT Send(int id, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendDlgItemMessageA(dialog_, id, message, w, l); }
+    std::string Item(int id, int index) {
+        char buf[64] = {};
+        Send(id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf));
+        return buf;
+    }
+    void Command(int id) { SendMessageA(dialog_, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    static DirEntry Sample() {
+        DirEntry e = {};
+        std::strcpy(e.name, "Sample BBS");
+        std::strcpy(e.phone, "555-0100");
+        std::strcpy(e.password, "secret");
+        std::strcpy(e.script, "LOGIN.SCR");
+        std::strcpy(e.lastCall, "930415");
+        e.totalCalls = 40000;
+        e.baudCode = 7;
+        e.dataBitsCode = 3;
+        e.stopBitsCode = 2;
+        e.parityCode = 1;
+        e.protocolCode = 21;
+        e.terminalCode = 20;
+        e.prefixCode = 2;
+        e.options = OPT_ECHO | OPT_DESTRUCTIVE_BS | OPT_STRIP_HIGH;
+        return e;
+    }
+
+    HWND list_ = nullptr;
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(EntryDataDialog, FillsEveryControlFromTheRecord) {
+    Load(3, Sample());
+    Open(1);
+    EXPECT_EQ(Text(IDC_ED_NAME), "E1");
+    EXPECT_EQ(Text(IDC_ED_PHONE), "555-0100");
+    EXPECT_EQ(Text(IDC_ED_PASSWORD), "secret");
+    EXPECT_EQ(Text(IDC_ED_SCRIPT), "LOGIN.SCR");
+    EXPECT_EQ(Text(IDC_ED_LASTCALL), "930415");
+    EXPECT_EQ(Text(IDC_ED_TOTALCALLS), "40000");
+
+    const struct { int id; LRESULT limit; } limits[] = {
+        {IDC_ED_NAME, 25}, {IDC_ED_PHONE, 17}, {IDC_ED_PASSWORD, 14}, {IDC_ED_SCRIPT, 12}, {IDC_ED_LASTCALL, 6}};
+    for (const auto& l : limits) EXPECT_EQ(Send(l.id, EM_GETLIMITTEXT), l.limit) << "control " << l.id;
+
+    // Item lists in code order, the selection at the record's code.
+    const struct { int id; int count; int selected; const char* first; const char* atSelection; } lists[] = {
+        {IDC_ED_BAUD, 12, 7, "110", "14400"},
+        {IDC_ED_DATABITS, 5, 3, "4", "7"},
+        {IDC_ED_STOPBITS, 3, 2, "1", "2"},
+        {IDC_ED_PARITY, 5, 1, "None", "Even"},
+        {IDC_ED_PROTOCOL, 22, 21, "Xmodem", "Ymodem G Batch"},
+        {IDC_ED_TERMINAL, 21, 20, "3270/950", "Wyse 100"},
+        {IDC_ED_PREFIX, 3, 2, "1", "3"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.id);
+        EXPECT_EQ(Send(l.id, CB_GETCOUNT), l.count);
+        EXPECT_EQ(Send(l.id, CB_GETCURSEL), l.selected);
+        EXPECT_EQ(Item(l.id, 0), l.first);
+        EXPECT_EQ(Item(l.id, l.selected), l.atSelection);
+    }
+    EXPECT_EQ(Item(IDC_ED_STOPBITS, 1), "1\xBD");
+    EXPECT_EQ(Item(IDC_ED_BAUD, 11), "115200");
+
+    const UINT checks[] = {BST_CHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(IsDlgButtonChecked(dialog_, IDC_ED_ECHO + k), checks[k]) << k;
+}
+
+TEST_F(EntryDataDialog, OkStoresEveryControl) {
+    DirEntry sample = Sample();
+    sample.options |= 0xA0;  // bits the dialog does not show
+    sample.reserved[0] = 0x5A;
+    Load(2, sample);
+    Open(1);
+    SetText(IDC_ED_NAME, "New Name");
+    SetText(IDC_ED_PHONE, "1-800-555-0199");
+    SetText(IDC_ED_PASSWORD, "pw");
+    SetText(IDC_ED_SCRIPT, "X.SCR");
+    SetText(IDC_ED_LASTCALL, "ab12cd");
+    SetText(IDC_ED_TOTALCALLS, "123");
+    const struct { int id; int code; } picks[] = {{IDC_ED_BAUD, 11}, {IDC_ED_DATABITS, 4}, {IDC_ED_STOPBITS, 1},
+                                                  {IDC_ED_PARITY, 4}, {IDC_ED_PROTOCOL, 0}, {IDC_ED_TERMINAL, 4},
+                                                  {IDC_ED_PREFIX, 0}};
+    for (const auto& p : picks) Send(p.id, CB_SETCURSEL, static_cast<WPARAM>(p.code));
+    const UINT checks[] = {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED};
+    for (int k = 0; k < 5; ++k) CheckDlgButton(dialog_, IDC_ED_ECHO + k, checks[k]);
+    Command(IDC_ED_OK);
+
+    DirEntry expected = sample;
+    std::memcpy(expected.name, "New Name", 9);
+    std::memcpy(expected.phone, "1-800-555-0199", 15);
+    std::memcpy(expected.password, "pw", 3);
+    std::memcpy(expected.script, "X.SCR", 6);
+    std::memcpy(expected.lastCall, "ab12cd", 7);
+    expected.totalCalls = 123;
+    expected.baudCode = 11;
+    expected.dataBitsCode = 4;
+    expected.stopBitsCode = 1;
+    expected.parityCode = 4;
+    expected.protocolCode = 0;
+    expected.terminalCode = 4;
+    expected.prefixCode = 0;
+    expected.options = 0xA0 | OPT_ADD_LF | OPT_DEL_FOR_BS;
+    DirEntry stored = Record(1);
+    EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0);
+    EXPECT_EQ(std::strcmp(stored.name, "New Name"), 0);
+    EXPECT_EQ(stored.stopBitsCode, 1) << "1\xBD is code 1";
+    EXPECT_STREQ(Record(0).name, "E0") << "only the edited record changes";
+    EXPECT_EQ(entryTable.currentEntry, nullptr);
+}
+
+TEST_F(EntryDataDialog, TotalCallsIsParsedWithWrapAround) {
+    const struct { const char* text; uint16_t stored; } cases[] = {
+        {"-1", 65535}, {"70000", 4464}, {"12abc", 12}, {"", 0},       {" +5", 5},
+        {"abc", 0},    {"40000", 40000}, {"\t-0", 0},  {"4294967297", 1}, {"-65536", 0},
+        // Only 16 characters are read: the 17th digit is never seen.
+        {"0000000000000012345", 12},
+    };
+    Load(1, Sample());
+    for (const auto& c : cases) {
+        Open(0);
+        SetText(IDC_ED_TOTALCALLS, c.text);
+        Command(IDC_ED_OK);
+        EXPECT_EQ(Record(0).totalCalls, c.stored) << '"' << c.text << '"';
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
+    }
+}
+
+TEST_F(EntryDataDialog, ShorterTextKeepsTheFieldsOldTail) {
+    DirEntry sample = Sample();
+    Load(1, sample);
+    {
+        TableLock lock;
+        std::strcpy(EntryAt(0)->name, "ABCDEFGHIJKLMNOPQRST");  // 20 characters
+    }
+    DirEntry before = Record(0);
+    Open(0);
+    SetText(IDC_ED_NAME, "xyz");
+    Command(IDC_ED_OK);
+    DirEntry after = Record(0);
+    EXPECT_EQ(std::memcmp(after.name, "xyz", 4), 0);
+    EXPECT_EQ(std::memcmp(after.name + 4, before.name + 4, 22), 0) << "bytes 4-25 keep the old name's rest";
+}
+
+TEST_F(EntryDataDialog, LongestTextsFillTheirFields) {
+    Load(1, Sample());
+    Open(0);
+    // The controls refuse what the fields cannot hold.
+    SendDlgItemMessageA(dialog_, IDC_ED_NAME, EM_REPLACESEL, FALSE,
+                        reinterpret_cast<LPARAM>("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    EXPECT_EQ(Text(IDC_ED_NAME).size(), 25u);
+    SetText(IDC_ED_NAME, "abcdefghijklmnopqrstuvwxy");
+    SetText(IDC_ED_LASTCALL, "");
+    Command(IDC_ED_OK);
+    DirEntry e = Record(0);
+    EXPECT_EQ(std::memcmp(e.name, "abcdefghijklmnopqrstuvwxy", 26), 0);
+    EXPECT_EQ(e.lastCall[0], '\0') << "an empty box means never called";
+}
+
+TEST_F(EntryDataDialog, CancelEscapeAndCloseStoreNothing) {
+    Load(1, Sample());
+    DirEntry before = Record(0);
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        Open(0);
+        SetText(IDC_ED_NAME, "changed");
+        SetText(IDC_ED_TOTALCALLS, "7");
+        Send(IDC_ED_BAUD, CB_SETCURSEL, 0);
+        CheckDlgButton(dialog_, IDC_ED_ADDLF, BST_CHECKED);
+        if (how == 0) Command(IDC_ED_CANCEL);
+        if (how == 1) Command(IDCANCEL);
+        if (how == 2) SendMessageA(dialog_, WM_CLOSE, 0, 0);
+        DirEntry after = Record(0);
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
+    }
+}
+
+TEST_F(EntryDataDialog, CodesOutsideTheListsSurviveAnUntouchedOk) {
+    DirEntry sample = Sample();
+    sample.parityCode = 7;      // a Telix parity byte the list does not hold
+    sample.protocolCode = 0xFF;
+    sample.terminalCode = 40;
+    sample.baudCode = 12;
+    Load(1, sample);
+    DirEntry before = Record(0);
+    Open(0);
+    EXPECT_EQ(Send(IDC_ED_PARITY, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(IDC_ED_PROTOCOL, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(IDC_ED_TERMINAL, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(IDC_ED_BAUD, CB_GETCURSEL), CB_ERR);
+    Command(IDC_ED_OK);
+    DirEntry after = Record(0);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+}
+
+TEST_F(EntryDataDialog, OkRedrawsTheEditedItem) {
+    Load(20, Sample());
+    ShowWindow(list_, SW_SHOWNA);
+    UpdateWindow(list_);
+    RECT item, update;
+    SendMessageA(list_, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&item));
+    ASSERT_FALSE(GetUpdateRect(list_, &update, FALSE));
+    Open(3);
+    Command(IDC_ED_OK);
+    ASSERT_TRUE(GetUpdateRect(list_, &update, FALSE));
+    EXPECT_EQ(update.top, item.top);
+    EXPECT_EQ(update.bottom, item.bottom);
+}
+
+// The real modal path: a double-click opens the dialog on the lowest selected entry.
+TEST_F(EntryDataDialog, DoubleClickEditsTheLowestSelectedEntry) {
+    Load(12, Sample());
+    ListSetSel(list_, true, 9);
+    ListSetSel(list_, true, 4);
+    ModalDriver driver;
+    std::string shownName;
+    HWND parent = nullptr;
+    driver.When("Entry Data", [&](HWND dialog) {
+        char buf[32] = {};
+        GetDlgItemTextA(dialog, IDC_ED_NAME, buf, sizeof buf);
+        shownName = buf;
+        parent = GetParent(dialog);
+        SetDlgItemTextA(dialog, IDC_ED_NAME, "Edited");
+        SendMessageA(dialog, WM_COMMAND, IDC_ED_OK, 0);
+    });
+    OpenEntryDataDialog();
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(entryTable.editIndex, 4);
+    EXPECT_EQ(shownName, "E4");
+    EXPECT_EQ(parent, list_);
+    EXPECT_STREQ(Record(4).name, "Edited");
+    EXPECT_STREQ(Record(9).name, "E9");
+}
+
+TEST_F(EntryDataDialog, DoubleClickWithoutSelectionOrDirectoryDoesNothing) {
+    // The driver would close a dialog that opened by mistake, and tell.
+    ModalDriver driver;
+    bool opened = false;
+    driver.When("Entry Data", [&](HWND dialog) {
+        opened = true;
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    OpenEntryDataDialog();  // no directory
+    Load(5, Sample());
+    OpenEntryDataDialog();  // nothing selected
+    EXPECT_EQ(entryTable.editIndex, 5);
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        Sleep(40);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    EXPECT_FALSE(opened);
+}
+
+}  // namespace
