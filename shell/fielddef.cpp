@@ -3,6 +3,7 @@
 // preview, and OK turns the three selections into columns and lengths.
 #include <windows.h>
 
+#include "formats/formats.h"
 #include "formats/textimport.h"
 #include "model/messages.h"
 #include "platform/platform.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "formats/formats.h"
 #include "formats/textimport.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
