@@ -1,14 +1,63 @@
-// dialmorph: the command-line converter.
+// dialmorph: the command-line converter.  It runs the same readers and writers
+// as the desktop program, on the portable platform.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "cli/cli.h"
 #include "version.h"
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("dialmorph %s\n", DIALMORPH_VERSION);
-        return 0;
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+void PrintHelp() {
+    std::string text = "usage:\n";
+    for (const cli::Command& c : cli::Commands()) text += "  dialmorph " + c.synopsis + "\n";
+    text += "  dialmorph --help | --version\n\n";
+    for (const cli::Command& c : cli::Commands()) {
+        text += c.name + ": " + c.summary + "\n";
+        for (const cli::OptionDef& o : c.options)
+            if (!o.help.empty()) text += "  " + o.help + "\n";
     }
-    std::fprintf(stderr, "usage: dialmorph --help | --version\n");
-    return 2;
+    text += "\nTYPE: " + cli::TypeNames(false) + "\n";
+    text += "INPUT or OUTPUT '-' is standard input or output.\n";
+    text += "Exit status: 0 done (warnings included), 1 failed, 2 wrong usage.\n";
+    std::fputs(text.c_str(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    if (argc < 2) return cli::UsageError("no command given");
+    std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintHelp();
+        return cli::kExitOk;
+    }
+    if (first == "--version") {
+        std::printf("dialmorph %s\n", DIALMORPH_VERSION);
+        return cli::kExitOk;
+    }
+    for (const cli::Command& c : cli::Commands()) {
+        if (c.name != first) continue;
+        std::vector<cli::OptionDef> defs = c.options;
+        defs.push_back({"help", false, ""});
+        cli::Args args;
+        std::string error;
+        if (!cli::ParseArgs(argc, argv, 2, defs, args, error)) return cli::UsageError(error);
+        if (args.Has("help")) {
+            PrintHelp();
+            return cli::kExitOk;
+        }
+        return c.run(args);
+    }
+    return cli::UsageError("unknown command '" + first + "'");
 }

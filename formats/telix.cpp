@@ -1,4 +1,298 @@
-#include "formats/formats.h"
+// Telix phone directory: a 64-byte header with a signature and the entry count,
+// then `count` entries of 86 bytes back to back.
+#include <cstring>
 
-void ReadTelixFile(WindowRef) {}
-void WriteTelixFile(WindowRef) {}
+#include "formats/formats.h"
+#include "formats/formatutil.h"
+#include "model/entrytable.h"
+#include "model/messages.h"
+#include "resources/stringids.h"
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 64;
+constexpr uint32_t kEntryBytes = 86;
+constexpr uint8_t kSignature[4] = {0x1A, 0x29, 0x2B, 0x2E};
+constexpr int kVersion = 4, kCount = 6;
+// The count is a signed 16-bit number: no file holds more entries than this.
+constexpr int32_t kMaxEntries = 32767;
+
+// Entry offsets.
+constexpr int kName = 0, kNameWidth = 25;
+constexpr int kPhone = 25, kPhoneWidth = 17;
+constexpr int kBaud = 42, kParity = 43, kDataBits = 44, kStopBits = 45;
+constexpr int kScript = 46, kScriptWidth = 12;
+constexpr int kDate = 58;  // MMDDYY
+constexpr int kCalls = 64, kTerminal = 66, kProtocol = 67, kOptions = 68;
+constexpr int kPrefix = 71;
+constexpr int kPassword = 72, kPasswordWidth = 14;
+
+// Baud rate, file to record, indexed by the file byte; any other gives 2400.
+constexpr uint8_t kBaudFromFile[] = {
+    1,   // 0: 300
+    3,   // 1: 1200
+    4,   // 2: 2400
+    5,   // 3: 4800
+    6,   // 4: 9600
+    8,   // 5: 19200
+    9,   // 6: 38400
+    10,  // 7: 57600
+    11,  // 8: 115200
+};
+constexpr uint8_t kBaudFromFileOther = 4;
+
+// Baud rate, record to file, indexed by baudCode.  A code outside the table
+// (none of ours) is written as 2400, which is what reading makes of any byte
+// it does not know.
+constexpr uint8_t kBaudToFile[] = {
+    0, 0, 0,  // 110, 300, 600
+    1,        // 1200
+    2,        // 2400
+    3,        // 4800
+    4, 4,     // 9600, 14400
+    5,        // 19200
+    6,        // 38400
+    7,        // 57600
+    8,        // 115200
+};
+static_assert(sizeof kBaudToFile == kBaudCount);
+constexpr uint8_t kBaudToFileOther = 2;
+
+// Protocol letters, file to record; any other byte leaves Xmodem (0).
+struct ProtocolLetter {
+    char letter;
+    uint8_t protocolCode;
+};
+constexpr ProtocolLetter kProtocolFromFile[] = {
+    {'X', 1},  {'1', 3},  {'G', 4},  {'Y', 5},  {'E', 7},  {'Z', 8},
+    {'A', 9},  {'K', 10}, {'C', 11}, {'S', 12}, {'T', 13}, {'M', 14},
+};
+
+// Protocol, record to file, indexed by protocolCode; above 21 gives "A".
+constexpr char kProtocolToFile[] = {
+    'X',  // 0 Xmodem
+    'X',  // 1 Xmodem CRC
+    'X',  // 2 Xmodem Relaxed
+    '1',  // 3 Xmodem 1K
+    'G',  // 4 Xmodem 1K-G
+    'Y',  // 5 Ymodem
+    'Y',  // 6 Ymodem Batch
+    'E',  // 7 Ymodem G
+    'Z',  // 8 Zmodem
+    'A',  // 9 ASCII
+    'K',  // 10 Kermit
+    'C',  // 11 CIS Quick B
+    'S',  // 12 SEAlink
+    'T',  // 13 Telink
+    'M',  // 14 Modem7
+    'X',  // 15 WXmodem
+    'A',  // 16 Imodem
+    'A',  // 17 External 1
+    'A',  // 18 External 2
+    'A',  // 19 External 3
+    'A',  // 20 None
+    'E',  // 21 Ymodem G Batch
+};
+static_assert(sizeof kProtocolToFile == kProtocolCount);
+constexpr char kProtocolToFileOther = 'A';
+
+// Terminal, file to record, indexed by the file byte; any other leaves 3270/950 (0).
+constexpr uint8_t kTerminalFromFile[] = {
+    10,  // 0 TTY
+    4,   // 1 ANSI-BBS
+    18,  // 2 VT102
+    16,  // 3 VT52
+    5,   // 4 AVATAR
+    3,   // 5 ANSI
+};
+
+// Terminal, record to file, indexed by terminalCode; every code not listed,
+// TTY included, is written as 0 (TTY).
+constexpr uint8_t kTerminalToFile[] = {
+    0,  // 0 3270/950
+    0,  // 1 ADDS VP
+    0,  // 2 ADM 5
+    5,  // 3 ANSI
+    1,  // 4 ANSI-BBS
+    4,  // 5 AVATAR
+    0,  // 6 DBUG_A
+    0,  // 7 DBUG_B
+    0,  // 8 Heath 19
+    0,  // 9 IBM 3101
+    0,  // 10 TTY
+    0,  // 11 TVI 910
+    0,  // 12 TVI 920
+    0,  // 13 TVI 925
+    0,  // 14 TVI 950
+    0,  // 15 TVI 955
+    3,  // 16 VT52
+    2,  // 17 VT100
+    2,  // 18 VT102
+    0,  // 19 Wyse 50
+    0,  // 20 Wyse 100
+};
+static_assert(sizeof kTerminalToFile == kTerminalCount);
+
+// Option bits copied as they are; bit 2 of the file is the inverse of
+// OPT_DESTRUCTIVE_BS.
+constexpr uint8_t kCopiedOptions = OPT_ECHO | OPT_ADD_LF | OPT_DEL_FOR_BS | OPT_STRIP_HIGH;
+constexpr uint8_t kFileNoDestructiveBs = 0x04;
+
+template <size_t N>
+uint8_t Lookup(const uint8_t (&table)[N], uint8_t code, uint8_t other) {
+    return code < N ? table[code] : other;
+}
+
+uint8_t ProtocolFromFile(uint8_t letter) {
+    for (const ProtocolLetter& p : kProtocolFromFile)
+        if (static_cast<uint8_t>(p.letter) == letter) return p.protocolCode;
+    return 0;
+}
+
+void FillRecord(DirEntry& e, const uint8_t* in) {
+    fmt::TakeText(e.name, in + kName, kNameWidth);
+    fmt::TakeText(e.phone, in + kPhone, kPhoneWidth);
+    fmt::TakeText(e.password, in + kPassword, kPasswordWidth);
+    fmt::TakeText(e.script, in + kScript, kScriptWidth);
+    e.baudCode = Lookup(kBaudFromFile, in[kBaud], kBaudFromFileOther);
+    e.dataBitsCode = in[kDataBits] == 7 ? 3 : 4;
+    e.stopBitsCode = in[kStopBits] == 2 ? 2 : 0;
+    e.parityCode = in[kParity];
+
+    // MMDDYY in the file, YYMMDD in the record; six blanks mean never called.
+    const uint8_t* d = in + kDate;
+    const uint8_t yymmdd[6] = {d[4], d[5], d[0], d[1], d[2], d[3]};
+    std::memcpy(e.lastCall, yymmdd, 6);
+    e.lastCall[6] = 0;
+    if (std::memcmp(e.lastCall, "      ", 6) == 0) e.lastCall[0] = 0;
+
+    e.totalCalls = fmt::GetU16(in + kCalls);
+    e.protocolCode = ProtocolFromFile(in[kProtocol]);
+    e.terminalCode = Lookup(kTerminalFromFile, in[kTerminal], 0);
+    uint8_t prefix = in[kPrefix];
+    e.prefixCode = prefix >= 1 && prefix <= 3 ? static_cast<uint8_t>(prefix - 1) : 0;
+    uint8_t opt = in[kOptions];
+    e.options = static_cast<uint8_t>((opt & kCopiedOptions) | ((opt & kFileNoDestructiveBs) ? 0 : OPT_DESTRUCTIVE_BS));
+}
+
+void BuildEntry(uint8_t* out, const DirEntry& e) {
+    fmt::PutText(out + kName, kNameWidth, e.name, kNameWidth);
+    fmt::PutText(out + kPhone, kPhoneWidth, e.phone, kPhoneWidth);
+    fmt::PutText(out + kScript, kScriptWidth, e.script, kScriptWidth);
+    fmt::PutText(out + kPassword, kPasswordWidth, e.password, kPasswordWidth);
+    out[kBaud] = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
+    out[kDataBits] = e.dataBitsCode == 3 ? 7 : 8;
+    out[kStopBits] = e.stopBitsCode == 2 ? 2 : 1;
+    out[kParity] = e.parityCode;
+
+    // The date is moved unconditionally: an empty lastCall puts its NUL in the
+    // year's first byte, which reads back as empty.
+    const char* c = e.lastCall;
+    const char mmddyy[6] = {c[2], c[3], c[4], c[5], c[0], c[1]};
+    std::memcpy(out + kDate, mmddyy, 6);
+
+    fmt::PutU16(out + kCalls, e.totalCalls);
+    out[kProtocol] = static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode]
+                                                                          : kProtocolToFileOther);
+    out[kTerminal] = Lookup(kTerminalToFile, e.terminalCode, 0);
+    out[kPrefix] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
+    out[kOptions] = static_cast<uint8_t>((e.options & kCopiedOptions) |
+                                         ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
+}
+
+}  // namespace
+
+void ReadTelixFile(WindowRef owner) {
+    SetCaption(IDS_READ_TELIX);
+    WaitCursor cursor;
+
+    fmt::OpenFile file(fileName);
+    auto fail = [&](int message) {
+        file.Close();
+        cursor.Restore();
+        Warn(owner, message);
+    };
+    if (!file.IsOpen()) return fail(IDS_UNABLE_TO_OPEN);
+
+    uint8_t header[kHeaderSize];
+    uint32_t got = FileRead(file.Get(), header, kHeaderSize);
+    if (got == 0) return fail(IDS_FILE_EMPTY);
+    if (got != kHeaderSize) return fail(IDS_FILE_TOO_SHORT);
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return fail(IDS_NO_TELIX_HEADER);
+    int32_t count = static_cast<int16_t>(fmt::GetU16(header + kCount));
+    if (count <= 0) return fail(IDS_FILE_TOO_SHORT);
+
+    entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(count) * kEntrySize, true);
+    if (!entryTable.entryBlock) return fail(IDS_OUT_OF_STORAGE);
+
+    ListSetRedraw(entryTable.entryList, false);
+    LockTable();
+    entryTable.entryCount = 0;
+    PaintStatus(0);
+    DirEntry* record = entryTable.currentEntry;
+    uint8_t in[kEntryBytes];
+    for (int32_t i = 0; i < count; ++i) {
+        if (FileRead(file.Get(), in, kEntryBytes) != kEntryBytes) {
+            // The entries read before the damage are not kept.
+            file.Close();
+            cursor.Restore();
+            ListSetRedraw(entryTable.entryList, true);
+            Warn(owner, IDS_FILE_DAMAGED);
+            ListReset(entryTable.entryList);
+            ReleaseTable();
+            PaintStatus(0);
+            return;
+        }
+        entryTable.entryCount++;
+        PaintStatus(0);
+        FillRecord(*record, in);
+        ListAddItem(entryTable.entryList);
+        ++record;
+    }
+    UnlockTable();
+    ListSetRedraw(entryTable.entryList, true);
+}
+
+void WriteTelixFile(WindowRef owner) {
+    SetCaption(IDS_WRITE_TELIX);
+    WaitCursor cursor;
+
+    fmt::SaveFile out(fileName);
+    if (!out.IsOpen()) {
+        cursor.Restore();
+        Warn(owner, IDS_UNABLE_TO_OPEN);
+        return;
+    }
+
+    // The count field cannot say more than 32,767: a larger table is cut there
+    // with a warning, so the file written is always one Telix reads whole.
+    int32_t toWrite = entryTable.entryCount < kMaxEntries ? entryTable.entryCount : kMaxEntries;
+    bool ok = true;
+    {
+        TableLock lock;
+        uint8_t header[kHeaderSize] = {};
+        std::memcpy(header, kSignature, sizeof kSignature);
+        fmt::PutU16(header + kVersion, 1);
+        fmt::PutU16(header + kCount, static_cast<uint16_t>(toWrite));
+        ok = out.Write(header, kHeaderSize);
+
+        uint8_t entry[kEntryBytes];
+        for (int32_t i = 0; ok && i < entryTable.entryCount; ++i) {
+            if (i == kMaxEntries) {
+                cursor.Restore();
+                Warn(owner, IDS_TOO_MANY_ENTRIES);
+                cursor.Show();
+                break;
+            }
+            std::memset(entry, 0, sizeof entry);
+            BuildEntry(entry, *EntryAt(i));
+            ok = out.Write(entry, kEntryBytes);
+        }
+    }
+    if (ok) ok = out.Commit();
+    if (!ok) {
+        out.Abandon();
+        cursor.Restore();
+        Warn(owner, IDS_WRITE_FAILED);
+    }
+}

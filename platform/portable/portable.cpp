@@ -44,6 +44,7 @@ struct State {
     int allocations = 0, writes = 0, reads = 0, live = 0;
     int failAllocAt = 0, failWriteAt = 0, failReadAt = 0;
     bool failCommit = false;
+    bool durable = true;
     uint32_t maxBlock = 1u << 30;
     std::map<uint32_t, std::string> formatNames;
     std::map<uint32_t, MemHandle> clipboard;
@@ -157,7 +158,7 @@ FileHandle FileCreateReplacing(const char* path) {
 
 bool FileCommit(FileHandle f) {
     PortableFile* of = AsFile(f);
-    bool ok = !of->failed && !S().failCommit && FlushToDisk(of->fp);
+    bool ok = !of->failed && !S().failCommit && (S().durable ? FlushToDisk(of->fp) : std::fflush(of->fp) == 0);
     ok = (std::fclose(of->fp) == 0) && ok;
     if (ok) ok = ReplaceFile(of->path, of->target);
     if (!ok) std::remove(of->path.c_str());
@@ -391,6 +392,7 @@ void FailAllocation(int n) { S().failAllocAt = n ? S().allocations + n : 0; }
 void FailWrite(int n) { S().failWriteAt = n ? S().writes + n : 0; }
 void FailRead(int n) { S().failReadAt = n ? S().reads + n : 0; }
 void FailCommit(bool fail) { S().failCommit = fail; }
+void SetDurableCommit(bool durable) { S().durable = durable; }
 int AllocationCount() { return S().allocations; }
 int WriteCount() { return S().writes; }
 int LiveBlocks() { return S().live; }

@@ -49,6 +49,9 @@ void FailWrite(int n);
 // The n-th read from now on reports a failure (kIoError), as a bad disk would.
 void FailRead(int n);
 void FailCommit(bool fail);
+// With false, a commit no longer flushes the file to disk before it replaces
+// the target (for spool files that are copied out and removed at once).
+void SetDurableCommit(bool durable);
 int AllocationCount();
 int WriteCount();
 int LiveBlocks();

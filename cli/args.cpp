@@ -1,0 +1,57 @@
+#include <cstring>
+
+#include "cli/cli.h"
+
+namespace cli {
+
+bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out,
+               std::string& error) {
+    bool optionsEnded = false;
+    for (int i = first; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnded || arg == "-" || arg.rfind("--", 0) != 0) {
+            if (!optionsEnded && arg.size() > 1 && arg[0] == '-' && arg != "-") {
+                error = "unknown option " + arg;
+                return false;
+            }
+            out.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg.substr(2), value;
+        bool inlineValue = false;
+        if (size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            inlineValue = true;
+        }
+        const OptionDef* def = nullptr;
+        for (const OptionDef& d : defs)
+            if (d.name == name) def = &d;
+        if (!def) {
+            error = "unknown option --" + name;
+            return false;
+        }
+        if (out.Has(name)) {
+            error = "--" + name + " is given twice";
+            return false;
+        }
+        if (def->takesValue && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = "--" + name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        } else if (!def->takesValue && inlineValue) {
+            error = "--" + name + " takes no value";
+            return false;
+        }
+        out.values[name] = value;
+    }
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,121 @@
+// The command-line front end: an option parser, one function per subcommand,
+// and the services they share (directory types, spooling stdin and stdout,
+// running a reader or writer and reporting what it showed).
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// ---- Options
+
+struct OptionDef {
+    std::string name;    // without the leading "--"
+    bool takesValue;     // "--name VALUE" or "--name=VALUE"
+    std::string help;    // one line for --help ("" hides it)
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;  // every option given, flags with ""
+    bool Has(const std::string& name) const { return values.count(name) != 0; }
+    std::string Value(const std::string& name, const std::string& fallback = "") const {
+        auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+};
+
+// Parses argv[first..]: options of `defs` anywhere, "--" ends the options, "-"
+// alone is a positional argument (stdin or stdout).  false and a message on an
+// unknown option, a missing value or an option given twice.
+bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out,
+               std::string& error);
+
+// ---- Subcommands
+
+struct Command {
+    std::string name;
+    std::string synopsis;   // "convert [--from TYPE] --to TYPE INPUT OUTPUT"
+    std::string summary;    // one line
+    std::vector<OptionDef> options;
+    int (*run)(const Args& args);
+};
+
+// Every subcommand, in the order --help lists them.
+const std::vector<Command>& Commands();
+
+// Prints "dialmorph: TEXT" on stderr and returns kExitUsage (the caller adds
+// the usage hint).
+int UsageError(const std::string& text);
+// Prints "dialmorph: TEXT" on stderr and returns kExitFailure.
+int Failure(const std::string& text);
+
+// ---- Directory types
+
+struct DirectoryType {
+    std::string name;               // as given to --from / --to
+    void (*read)(void* owner);      // nullptr when the type cannot be read
+    void (*write)(void* owner);     // nullptr when the type cannot be written
+};
+const std::vector<DirectoryType>& DirectoryTypes();
+const DirectoryType* FindType(const std::string& name);
+// "procomm | procomm-plus | telix" for messages.
+std::string TypeNames(bool writable);
+
+// The type of INPUT from its contents: Telix by its signature, else Procomm or
+// Procomm Plus by the exact size.  nullptr with a message when it cannot tell
+// (usage) or the file cannot be read (failure, `unreadable` set).
+const DirectoryType* DetectType(const std::string& path, std::string& error, bool& unreadable);
+
+// ---- Files
+
+// A temporary file that is removed when this goes out of scope.
+class TempFile {
+public:
+    TempFile();
+    ~TempFile();
+    bool Ok() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Copies a whole stream into a file, or a file into a stream (binary).
+bool CopyStreamToFile(std::FILE* in, const std::string& path);
+bool CopyFileToStream(const std::string& path, std::FILE* out);
+
+// ---- Running the readers and writers on the portable platform
+
+// A clean table with an in-memory list; released again by the destructor.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+// Points fileName at `path`; false when it does not fit.
+bool SetFileName(const std::string& path);
+
+// Prints every message the logic showed since the last call as
+// "dialmorph: CAPTION: MESSAGE" (line breaks become spaces) and forgets them.
+// Returns true when one of them was a failure rather than a warning.
+bool ReportMessages();
+
+// Text of a directory field in UTF-8, from code page 437 or 1252.
+enum class CodePage { Cp437, Cp1252 };
+std::string Decode(const char* text, CodePage cp);
+std::string Decode(const char* text, size_t length, CodePage cp);
+
+}  // namespace cli

@@ -1,0 +1,136 @@
+// Pieces every directory format shares: moving texts and little-endian numbers
+// between file fields and records, the two-pass load of the fixed-size slot
+// files, and the guard that keeps a save from ever destroying the old file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "model/direntry.h"
+#include "platform/platform.h"
+
+namespace fmt {
+
+// Copies a file text field into a record field: the bytes up to the field's
+// first NUL, never past `width` bytes and never more than the record holds
+// (its capacity less the NUL).  `dst` ends NUL-terminated.
+template <size_t N>
+void TakeText(char (&dst)[N], const uint8_t* src, size_t width) {
+    size_t n = 0;
+    size_t limit = width < N - 1 ? width : N - 1;
+    while (n < limit && src[n] != 0) ++n;
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, N - n);
+}
+
+// Length of a record text, at most its capacity less the NUL even when a damaged
+// record lacks the NUL.
+template <size_t N>
+size_t TextLength(const char (&src)[N]) {
+    size_t n = 0;
+    while (n < N - 1 && src[n] != 0) ++n;
+    return n;
+}
+
+// Copies at most `maxChars` characters of a record text into a file field of
+// `width` bytes; the rest of the field becomes NUL.
+template <size_t N>
+void PutText(uint8_t* dst, size_t width, const char (&src)[N], size_t maxChars) {
+    size_t n = TextLength(src);
+    if (n > maxChars) n = maxChars;
+    if (n > width) n = width;
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, width - n);
+}
+
+inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline void PutU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// A slot of a Procomm or Procomm Plus directory is blank when its name, up to
+// the first NUL, is exactly 24 spaces.
+bool IsBlankSlot(const uint8_t* slot);
+
+// Layout of a directory of fixed size: a header and a fixed number of slots.
+struct SlotFileLayout {
+    int readCaption;
+    uint32_t headerSize;
+    uint32_t slotSize;
+    uint32_t slotCount;
+    void (*fillRecord)(DirEntry& record, const uint8_t* slot);
+};
+
+// Loads every non-blank slot of the file named by fileName into the (empty)
+// entry table.  The file is read once into memory; both passes (counting, then
+// filling) run over that copy, so the records filled are exactly the ones
+// counted even if the file changes meanwhile.
+void ReadSlotFile(WindowRef owner, const SlotFileLayout& layout);
+
+// Writes the entry table into fileName as a header of zeroes, one slot per
+// record up to the slot count (message 1029 once if there are more records),
+// then filler slots.  `buildSlot` fills a zeroed slot from a record.
+struct SlotFileWriter {
+    int writeCaption;
+    uint32_t headerSize;
+    uint32_t slotSize;
+    uint32_t slotCount;
+    void (*buildSlot)(uint8_t* slot, const DirEntry& record);
+    void (*buildFiller)(uint8_t* slot);
+};
+void WriteSlotFile(WindowRef owner, const SlotFileWriter& writer);
+
+// A file being saved.  The bytes go to a temporary file next to the target;
+// only Commit() replaces the target.  Destroyed without a successful commit
+// (any failure, any early return) it removes the temporary file and leaves the
+// user's old file exactly as it was.
+class SaveFile {
+public:
+    explicit SaveFile(const char* path) : handle_(FileCreateReplacing(path)) {}
+    ~SaveFile() { Abandon(); }
+    bool IsOpen() const { return handle_ != kFileError; }
+    // True only when every byte was written.
+    bool Write(const void* data, uint32_t size) { return FileWrite(handle_, data, size) == size; }
+    // Gives up: the temporary file goes, the target stays as it was.
+    void Abandon() {
+        if (handle_ != kFileError) FileAbandon(handle_);
+        handle_ = kFileError;
+    }
+    // Flushes, closes and puts the file in place of the target.
+    bool Commit() {
+        FileHandle h = handle_;
+        handle_ = kFileError;
+        return FileCommit(h);
+    }
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+private:
+    FileHandle handle_;
+};
+
+// An open file that is closed on every way out.
+class OpenFile {
+public:
+    explicit OpenFile(const char* path) : handle_(FileOpenRead(path)) {}
+    ~OpenFile() { Close(); }
+    bool IsOpen() const { return handle_ != kFileError; }
+    FileHandle Get() const { return handle_; }
+    void Close() {
+        if (handle_ != kFileError) FileClose(handle_);
+        handle_ = kFileError;
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+private:
+    FileHandle handle_;
+};
+
+}  // namespace fmt
