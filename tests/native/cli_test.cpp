@@ -1,0 +1,127 @@
+// The dialmorph program end to end, as a script would run it.
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "tests/native/format_support.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+class CliTest : public FormatTest {
+protected:
+    // Runs dialmorph with `args` (shell syntax) and collects both streams.
+    CliRun Dialmorph(const std::string& args, const std::string& stdinPath = "/dev/null") {
+        std::string outPath = PathOf("stdout.txt"), errPath = PathOf("stderr.txt");
+        std::string cmd = std::string("'") + DM_CLI_PATH + "' " + args + " <'" + stdinPath + "' >'" + outPath +
+                          "' 2>'" + errPath + "'";
+        int raw = std::system(cmd.c_str());
+        CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
+        Bytes out = ReadBytes(outPath), err = ReadBytes(errPath);
+        r.out.assign(out.begin(), out.end());
+        r.err.assign(err.begin(), err.end());
+        std::remove(outPath.c_str());
+        std::remove(errPath.c_str());
+        return r;
+    }
+
+    // A Telix file of these records, written by the library itself.
+    std::string TelixOf(const std::vector<DirEntry>& records, const std::string& name = "in.fon") {
+        SetTable(records);
+        std::string path = PathOf(name);
+        Use(path);
+        WriteTelixFile(nullptr);
+        return path;
+    }
+};
+
+TEST_F(CliTest, ConvertsAcrossFormatsAndDetectsTheInputType) {
+    DirEntry e = Record("Caf\x82 BBS", "555-0100", "CAFE.SLC");
+    e.baudCode = 6;
+    std::string fon = TelixOf({e, Record("Second")});
+    std::string dir = PathOf("out.dir"), plus = PathOf("out.plus"), back = PathOf("back.fon");
+
+    CliRun r = Dialmorph("convert --to procomm '" + fon + "' '" + dir + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir).size(), 6150u);
+    r = Dialmorph("convert --to=procomm-plus '" + dir + "' '" + plus + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(plus).size(), 15050u);
+    r = Dialmorph("convert --from procomm-plus --to telix '" + plus + "' '" + back + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    r = Dialmorph("list --json '" + back + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"name\": \"Café BBS\", \"phone\": \"555-0100\", \"password\": \" \", \"script\": \"CAFE.SLC\", "
+                         "\"baudCode\": 6"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.front(), '[');
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "]\n");
+    EXPECT_TRUE(r.err.empty());
+
+    r = Dialmorph("list --codepage 1252 '" + back + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Name"), std::string::npos);
+    EXPECT_NE(r.out.find("Caf\xE2\x80\x9A BBS"), std::string::npos) << r.out;  // 0x82 in 1252
+    EXPECT_NE(r.out.find("9600"), std::string::npos);
+}
+
+TEST_F(CliTest, StandardInputAndOutput) {
+    std::string fon = TelixOf({Record("Piped", "1")});
+    CliRun r = Dialmorph("convert --to telix - -", fon);
+    EXPECT_EQ(r.status, 0) << r.err;
+    Bytes original = ReadBytes(fon);
+    EXPECT_EQ(Bytes(r.out.begin(), r.out.end()), original);
+    EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(CliTest, FailuresWarningsAndUsageErrors) {
+    std::string fon = TelixOf(std::vector<DirEntry>(101, Record("R")));
+    std::string odd = PathOf("odd.bin");
+    WriteBytes(odd, Bytes(100, 'x'));
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;  // a part of stderr
+    } cases[] = {
+        {"convert --to procomm '" + fon + "' '" + PathOf("o.dir") + "'", 0,
+         "dialmorph: Write Procomm File: The maximum number of entries for the chosen file format has been exceeded. "
+         "Some data will be lost.\n"},
+        {"list --from procomm '" + fon + "'", 1, "dialmorph: Read Procomm File: File is the wrong size\n"},
+        {"list --from telix '" + odd + "'", 1,
+         "dialmorph: Read Telix File: File does not contain a standard Telix header\n"},
+        {"list '" + PathOf("missing.fon") + "'", 1, "Unable to open file"},
+        {"convert --to telix '" + fon + "' '" + PathOf("nofolder/x.fon") + "'", 1,
+         "dialmorph: Write Telix File: Unable to open file\n"},
+        {"list '" + odd + "'", 2, "give --from procomm | procomm-plus | telix"},
+        {"convert '" + fon + "' x", 2, "--to"},
+        {"convert --to wordstar '" + fon + "' x", 2, "wordstar"},
+        {"list --codepage 850 '" + fon + "'", 2, "codepage"},
+        {"list --bogus '" + fon + "'", 2, "--bogus"},
+        {"list", 2, "INPUT"},
+        {"frobnicate", 2, "frobnicate"},
+        {"", 2, "no command"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Dialmorph(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    CliRun r = Dialmorph("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("dialmorph ", 0), 0u);
+    r = Dialmorph("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("dialmorph convert [--from TYPE] --to TYPE INPUT OUTPUT"), std::string::npos);
+    EXPECT_NE(r.out.find("dialmorph list"), std::string::npos);
+}
+
+}  // namespace
