@@ -135,7 +135,7 @@ TEST_F(ProcommTest, ReadTranslatesEverySetting) {
         // What the format does not hold is the same for every record.
         EXPECT_STREQ(e.password, " ");
         EXPECT_STREQ(e.lastCall, "");
-        EXPECT_EQ(e.totalCalls, 0);
+        EXPECT_EQ(static_cast<int>(e.totalCalls), 0);
         EXPECT_EQ(e.protocolCode, 1);
         EXPECT_EQ(e.terminalCode, 4);
         EXPECT_EQ(e.prefixCode, 0);

@@ -128,7 +128,7 @@ TEST_F(ProcommPlusTest, ReadDatesTextsAndFixedFields) {
     std::vector<DirEntry> got = Table();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_STREQ(got[0].lastCall, "931231");
-    EXPECT_EQ(got[0].totalCalls, 65535);
+    EXPECT_EQ(static_cast<int>(got[0].totalCalls), 65535);
     EXPECT_STREQ(got[0].script, "ABCDEFGH");
     EXPECT_STREQ(got[1].lastCall, "");
     EXPECT_STREQ(got[2].lastCall, "000000");
@@ -246,7 +246,7 @@ TEST_F(ProcommPlusTest, RoundTripKeepsWhatTheTablesMapBothWays) {
         EXPECT_EQ(got[i].*cases[i].code, cases[i].readBack) << cases[i].what;
         EXPECT_STREQ(got[i].phone, "12345678901234567");
         EXPECT_STREQ(got[i].script, "ABCDEFGH");
-        EXPECT_EQ(got[i].totalCalls, 65535);
+        EXPECT_EQ(static_cast<int>(got[i].totalCalls), 65535);
     }
     EXPECT_STREQ(got[0].lastCall, "000000");  // empty goes out as 00/00/00
     EXPECT_STREQ(got[1].lastCall, "931231");

@@ -135,7 +135,7 @@ TEST_F(TelixTest, ReadTextsDateCallsAndReservedBytes) {
     EXPECT_STREQ(got[0].script, "LOGIN123.SLC");
     EXPECT_STREQ(got[0].password, "abcdefghijklmn");
     EXPECT_STREQ(got[0].lastCall, "940315");
-    EXPECT_EQ(got[0].totalCalls, 65535);
+    EXPECT_EQ(static_cast<int>(got[0].totalCalls), 65535);
     EXPECT_STREQ(got[1].lastCall, "");
     EXPECT_STREQ(got[2].lastCall, "");
     for (const DirEntry& e : got)
@@ -382,7 +382,7 @@ TEST_F(TelixTest, RoundTripKeepsWhatTheFormatHoldsAndMapsTheRest) {
     ASSERT_EQ(got.size(), records.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].*cases[i].code, cases[i].readBack) << cases[i].what;
     EXPECT_STREQ(got[0].lastCall, "940315");
-    EXPECT_EQ(got[0].totalCalls, 65535);
+    EXPECT_EQ(static_cast<int>(got[0].totalCalls), 65535);
     EXPECT_STREQ(got[1].lastCall, "");
     EXPECT_STREQ(got[1].password, "pw");
     EXPECT_STREQ(got[1].script, "S.SLC");
