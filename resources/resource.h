@@ -31,3 +31,6 @@
 
 // The badge bitmap.
 #define IDB_BADGES      1
+
+// The About box's OK button.
+#define IDC_ABOUT_OK    91

@@ -32,3 +32,4 @@
 #define IDS_ENTRIES              1030
 #define IDS_READ_PROCOMM         1031
 #define IDS_WRITE_PROCOMM        1032
+#define IDS_HELP_MISSING         1033

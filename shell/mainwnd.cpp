@@ -1,31 +1,109 @@
-// The main window: one switch on the message, one short handler per message.
+// The main window: one switch on the message, one short handler per message or
+// command.  The work behind most commands lives elsewhere; this is the hub.
 #include <windows.h>
 #include <windowsx.h>
 
+#include "model/editcmds.h"
 #include "model/entrytable.h"
+#include "model/sorting.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
 
-static void LayoutChildren(int width, int height) {
+void LayoutChildren(int width, int height) {
     HWND list = EntryListWindow();
     if (!list) return;
     MoveWindow(list, 0, 0, width, height - 22, TRUE);
+    // The bar is as tall as the whole client area; only its top 22 pixels show.
     MoveWindow(statusBar, 0, height - 22, width, height, TRUE);
 }
 
-static void CloseDown() {
+static void EnableItem(HMENU menu, UINT id, bool enabled) {
+    EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// Runs each time a menu opens, and before an accelerator becomes a command: a
+// greyed item also silences its key.
+void UpdateMenuState(HMENU menu) {
+    const bool selection = SelectionExists();
+    const bool entries = EntriesExist();
+    EnableItem(menu, IDM_SAVEAS, DirectoryExists());
+    EnableItem(menu, IDM_CUT, selection);
+    EnableItem(menu, IDM_COPY, selection);
+    EnableItem(menu, IDM_PASTE, ClipIsFormatAvailable(recordClipFormat));
+    EnableItem(menu, IDM_DELETE, selection);
+    EnableItem(menu, IDM_SELECTALL, entries);
+    for (UINT id = IDM_SORT_NAME; id <= IDM_SORT_PROTOCOL; ++id) EnableItem(menu, id, entries);
+    CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (longView ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (longView ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Selected items are filled while the list has the focus and only framed while
+// it has not, so a focus change repaints them.  Items above the top are not seen.
+void RedrawSelected() {
+    HWND list = EntryListWindow();
+    if (!list) return;
+    auto top = static_cast<int16_t>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    for (int16_t i = top; i >= 0 && i < static_cast<int16_t>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) == 0) continue;
+        RECT r;
+        if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
+            InvalidateRect(list, &r, TRUE);
+        if (i == INT16_MAX) break;
+    }
+}
+
+// Closing never asks about unsaved changes: the window goes at once.
+void CloseDown() {
     ReleaseTable();
+    // The help pages open in the user's browser, which outlives us: nothing to close.
     PostQuitMessage(0);
 }
 
-static void OnCommand(HWND window, int id) {
-    switch (id) {
-    case IDM_EXIT:
-        PostMessageA(window, WM_CLOSE, 0, 0);
+static void OnListNotification(int code) {
+    switch (code) {
+    case LBN_DBLCLK:
+        OpenEntryDataDialog();
+        break;
+    case LBN_SETFOCUS:
+        listHasFocus = 1;
+        RedrawSelected();
+        break;
+    case LBN_KILLFOCUS:
+        listHasFocus = 0;
+        RedrawSelected();
         break;
     default:
         break;
     }
+}
+
+// True when the command was ours.
+static bool OnCommand(HWND window, int id, int code) {
+    switch (id) {
+    case ID_ENTRYLIST: OnListNotification(code); break;
+    case IDM_OPEN: FileOpen(window); break;
+    case IDM_SAVEAS: FileSaveAs(window); break;
+    case IDM_EXIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
+    case IDM_CUT: CmdEditCut(window); break;
+    case IDM_COPY: CmdEditCopy(window); break;
+    case IDM_PASTE: CmdEditPaste(window); break;
+    case IDM_DELETE: CmdEditDelete(); break;
+    case IDM_SELECTALL: CmdEditSelectAll(); break;
+    case IDM_SORT_NAME:
+    case IDM_SORT_PHONE:
+    case IDM_SORT_DATE:
+    case IDM_SORT_CALLS:
+    case IDM_SORT_BAUD:
+    case IDM_SORT_PROTOCOL: SortEntries(id); break;
+    case IDM_VIEW_SHORT: ShowShortView(); break;
+    case IDM_VIEW_LONG: ShowLongView(); break;
+    case IDM_HELP_CONTENTS: ShowHelpPage(kHelpContents); break;
+    case IDM_HELP_SEARCH: ShowHelpPage(kHelpSearch); break;
+    case IDM_HELP_HELP: ShowHelpPage(kHelpHowTo); break;
+    case IDM_ABOUT: RunAboutBox(); break;
+    default: return false;
+    }
+    return true;
 }
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -45,10 +123,20 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
-    case WM_COMMAND:
-        OnCommand(window, LOWORD(wParam));
+    case WM_DRAWITEM:
+        DrawEntryItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 0;
+    case WM_MEASUREITEM:
+        MeasureEntryItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return 0;
+    case WM_INITMENU:
+        UpdateMenuState(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_COMMAND:
+        if (OnCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
+        break;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 extern HINSTANCE appInstance;
@@ -45,3 +46,41 @@ INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 // Opens one page of the HTML help (next to the executable) in the user's browser.
 void ShowHelpPage(const char* page);
+
+// ---- Everything below is added by the main window, list and status bar units.
+
+// The help pages that stand for the old help file's requests.
+constexpr const char kHelpContents[] = "index.html";           // Help Contents, F1
+constexpr const char kHelpSearch[] = "search.html";            // Search for Help on...
+constexpr const char kHelpHowTo[] = "using-help.html";         // How to Use Help
+constexpr const char kHelpEntryData[] = "entry-data.html";     // context 1
+constexpr const char kHelpFieldDef[] = "field-definition.html";  // context 2
+constexpr int kHelpContextEntryData = 1;
+constexpr int kHelpContextFieldDef = 2;
+// Opens the topic of a dialog's Help button (contexts 1 and 2; any other the contents).
+void ShowHelpContext(int context);
+// Full path of a help page: the "help" folder next to the executable.  False
+// when the path does not fit.
+bool HelpPagePath(const char* page, char* path, size_t size);
+
+// Main window (mainwnd.cpp).
+void LayoutChildren(int width, int height);
+void UpdateMenuState(HMENU menu);
+void RedrawSelected();
+void CloseDown();
+
+// About box (about.cpp).
+void RunAboutBox();
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Entry list drawing and views (listdraw.cpp).
+constexpr DWORD kShortViewStyle = 0x50101F19;
+constexpr DWORD kLongViewStyle = 0x50301D19;
+void DrawEntryItem(const DRAWITEMSTRUCT* item);
+void MeasureEntryItem(MEASUREITEMSTRUCT* item);
+void ShowShortView();
+void ShowLongView();
+
+// Status bar (statusbar.cpp): the text PaintStatus draws, "N Entries" and eight
+// blanks; returns its length.
+int FormatStatusText(char* buf, size_t size);

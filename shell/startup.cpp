@@ -25,7 +25,6 @@ int16_t listHasFocus;
 
 static const char kMainClass[] = "ZOLKMainWClass";
 static const char kInfoClass[] = "ZOLKInfoWClass";
-constexpr DWORD kShortViewStyle = 0x50101F19;
 
 HWND EntryListWindow() { return static_cast<HWND>(entryTable.entryList); }
 void SetEntryListWindow(HWND list) { entryTable.entryList = list; }
@@ -102,6 +101,10 @@ void InitMainWindow(HWND window) {
 
 void ResetShellState() {
     if (mainWindow && IsWindow(mainWindow)) DestroyWindow(mainWindow);
+    if (entryFont) DeleteObject(entryFont);
+    entryFont = nullptr;
+    if (badgeBitmap) DeleteObject(badgeBitmap);
+    badgeBitmap = nullptr;
     mainWindow = nullptr;
     statusBar = nullptr;
     SetEntryListWindow(nullptr);

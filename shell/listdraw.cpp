@@ -1,0 +1,201 @@
+// The entry list: every item is drawn from its record (the list box itself
+// stores nothing), in the short view (badge and name, in columns) or the long
+// view (one row per entry, nine columns).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/direntry.h"
+#include "model/entrytable.h"
+#include "resources/resource.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;  // 0x0824
+constexpr int kTextLeft = 20;
+constexpr int kBadgeLeft = 2;
+constexpr int kBadgeSize = 16;
+
+// Restores the request's device context on every way out.
+class SavedDC {
+public:
+    explicit SavedDC(HDC dc) : dc_(dc), id_(SaveDC(dc)) {}
+    ~SavedDC() { RestoreDC(dc_, id_); }
+    SavedDC(const SavedDC&) = delete;
+    SavedDC& operator=(const SavedDC&) = delete;
+
+private:
+    HDC dc_;
+    int id_;
+};
+
+// Holds the record of one item.  When another operation already holds the
+// table (a message box it shows lets the list repaint), the item borrows that
+// lock instead of taking and dropping its own, which would leave the other
+// operation with no address.
+class ItemRecord {
+public:
+    explicit ItemRecord(int32_t index) : borrowed_(entryTable.currentEntry != nullptr) {
+        if (!borrowed_) LockTable();
+        record_ = entryTable.currentEntry ? EntryAt(index) : nullptr;
+    }
+    ~ItemRecord() {
+        if (!borrowed_ && entryTable.currentEntry) UnlockTable();
+    }
+    const DirEntry* get() const { return record_; }
+    ItemRecord(const ItemRecord&) = delete;
+    ItemRecord& operator=(const ItemRecord&) = delete;
+
+private:
+    bool borrowed_;
+    const DirEntry* record_ = nullptr;
+};
+
+void FillOrFrame(HDC dc, const RECT& item, bool selected) {
+    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (listHasFocus == 1) {
+        FillRect(dc, &item, brush);
+    } else {
+        RECT frame = item;
+        frame.right -= 1;
+        frame.bottom -= 1;
+        FrameRect(dc, &frame, brush);
+    }
+    DeleteObject(brush);
+}
+
+// Mask by AND, then badge by OR, so the list's background shows around it.  A
+// code outside the table has no badge: it never copies from beyond the bitmap.
+void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
+    HGDIOBJ previous = badgeBitmap ? SelectObject(memory, badgeBitmap) : nullptr;
+    if (previous) {
+        auto code = static_cast<int8_t>(baudCode);
+        if (code >= 0 && code < kBaudCount) {
+            int sx = code * kBadgeSize;
+            int x = item.left + kBadgeLeft, y = item.top;
+            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, kBadgeSize, SRCAND);
+            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, 0, SRCPAINT);
+        }
+        SelectObject(memory, previous);
+    }
+}
+
+// A record's text field may fill its whole width without a NUL when it came
+// from another program's clipboard data: never read past the field.
+template <size_t N>
+void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
+    DrawTextA(dc, field, static_cast<int>(strnlen(field, N)), &r, kTextFormat);
+}
+
+void DrawText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
+
+// The long view's further columns, as steps in digit widths from the column before.
+enum : int { kPhoneStep = 25, kSettingsStep = 18, kLastCallStep = 6, kCallsStep = 7, kProtocolStep = 7,
+             kTerminalStep = 16, kPasswordStep = 9, kScriptStep = 14 };
+
+void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
+    const int d = digitWidth;
+    char buf[16];
+    r.left += kPhoneStep * d;
+    DrawField(dc, r, e.phone);
+    r.left += kSettingsStep * d;
+    FormatSettings(e, buf);
+    DrawText(dc, r, buf);
+    r.left += kLastCallStep * d;
+    DrawField(dc, r, e.lastCall);
+    r.left += kCallsStep * d;
+    uint16_t calls;
+    std::memcpy(&calls, &e.totalCalls, sizeof calls);
+    std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(calls));
+    DrawText(dc, r, buf);
+    r.left += kProtocolStep * d;
+    DrawText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
+    r.left += kTerminalStep * d;
+    DrawText(dc, r, TerminalDisplayName(e.terminalCode, buf));
+    r.left += kPasswordStep * d;
+    DrawField(dc, r, e.password);
+    r.left += kScriptStep * d;
+    DrawField(dc, r, e.script);
+}
+
+void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
+    SelectObject(dc, entryFont);
+    const bool highlight = selected && listHasFocus == 1;
+    COLORREF oldText = 0, oldBack = 0;
+    if (highlight) {
+        oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        oldBack = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    RECT r = item;
+    r.left += kTextLeft;
+    DrawField(dc, r, e.name);
+    if (longView == 1) DrawLongColumns(dc, r, e);
+    if (highlight) {
+        SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBack);
+    }
+}
+
+void ShowView(int16_t view, DWORD style, int extentEms) {
+    longView = view;
+    HWND old = EntryListWindow();
+    if (!old) return;
+    auto count = static_cast<int16_t>(SendMessageA(old, LB_GETCOUNT, 0, 0));
+    DestroyWindow(old);
+    SetEntryListWindow(nullptr);
+    RECT client;
+    GetClientRect(mainWindow, &client);
+    // Like the list made at start-up, one pixel row short until the next size change.
+    HWND list = CreateWindowA("LISTBOX", nullptr, style, 0, 0, client.right, client.bottom - 23, mainWindow,
+                              reinterpret_cast<HMENU>(ID_ENTRYLIST), appInstance, nullptr);
+    SetEntryListWindow(list);
+    if (!list) return;
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
+    ListSetRedraw(list, false);
+    for (int16_t i = 0; i < count; ++i) ListAddItem(list);
+    ListSetRedraw(list, true);
+    ListInvalidate(list);
+}
+
+}  // namespace
+
+void DrawEntryItem(const DRAWITEMSTRUCT* item) {
+    if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
+    if (!entryTable.entryBlock) return;
+    // The list asks for item -1 when it has no items.
+    auto index = static_cast<int16_t>(item->itemID);
+    if (index < 0) return;
+
+    HDC dc = item->hDC;
+    SavedDC saved(dc);
+    if (item->itemAction & ODA_FOCUS) {
+        // It inverts: the list's second request takes it away again.
+        DrawFocusRect(dc, &item->rcItem);
+        return;
+    }
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    FillOrFrame(dc, item->rcItem, selected);
+    if (index >= entryTable.entryCount) return;
+
+    ItemRecord record(index);
+    if (!record.get()) return;
+    // Without a memory context the item keeps only its background.
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return;
+    DrawBadge(dc, memory, item->rcItem, record.get()->baudCode);
+    DeleteDC(memory);
+    DrawRecord(dc, item->rcItem, *record.get(), selected);
+}
+
+void MeasureEntryItem(MEASUREITEMSTRUCT* item) {
+    if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
+    item->itemHeight = static_cast<UINT>(lineHeight >= 16 ? lineHeight : 16);
+    item->itemWidth = static_cast<UINT>(25 * digitWidth + 20);
+}
+
+// A view command re-creates the list even when that view is shown: the new list
+// starts with no selection at its first item.
+void ShowShortView() { ShowView(0, kShortViewStyle, 25); }
+void ShowLongView() { ShowView(1, kLongViewStyle, 90); }

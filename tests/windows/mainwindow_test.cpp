@@ -1,0 +1,252 @@
+// The main window, its menu state, layout and status bar, with the real windows.
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "resources/resource.h"
+#include "tests/windows/shell_fixture.h"
+
+namespace {
+
+using MainWindow = ShellWindows;
+
+TEST_F(MainWindow, StartsEmptyInTheShortViewWithAGapAboveTheStatusBar) {
+    char title[64];
+    GetWindowTextA(mainWindow, title, sizeof title);
+    EXPECT_STREQ(title, "Dialmorph");
+
+    HMENU menu = GetMenu(mainWindow);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_SHORT, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_LONG, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(longView, 0);
+    EXPECT_EQ(entryTable.entryBlock, 0u);
+    EXPECT_EQ(entryTable.entryCount, 0);
+
+    char status[256];
+    FormatStatusText(status, sizeof status);
+    EXPECT_STREQ(status, "0 Entries        ");
+
+    EXPECT_EQ(GetDlgCtrlID(List()), ID_ENTRYLIST);
+    EXPECT_EQ(GetDlgCtrlID(statusBar), ID_STATUSBAR);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(List(), GWL_STYLE)) & ~WS_CLIPSIBLINGS, kShortViewStyle);
+
+    RECT client;
+    GetClientRect(mainWindow, &client);
+    RECT list = ChildRect(List()), bar = ChildRect(statusBar);
+    EXPECT_EQ(list.top, 0);
+    EXPECT_EQ(list.bottom, client.bottom - 23);
+    EXPECT_EQ(bar.top, client.bottom - 22);
+    EXPECT_EQ(bar.right - bar.left, client.right);
+}
+
+TEST_F(MainWindow, ResizeLaysTheListDownToTheStatusBar) {
+    RECT window, client;
+    GetWindowRect(mainWindow, &window);
+    GetClientRect(mainWindow, &client);
+    int frame = (window.bottom - window.top) - client.bottom;
+    SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left, 300 + frame, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    GetClientRect(mainWindow, &client);
+    ASSERT_EQ(client.bottom, 300);
+
+    RECT list = ChildRect(List()), bar = ChildRect(statusBar);
+    EXPECT_EQ(list.bottom - list.top, 278);
+    EXPECT_EQ(list.right - list.left, client.right);
+    EXPECT_EQ(bar.top, 278);
+    EXPECT_EQ(bar.bottom - bar.top, 300);  // as tall as the client area; only 22 rows show
+}
+
+struct MenuCase {
+    const char* state;
+    std::function<void(MainWindow&)> arrange;
+    bool saveAs, selectionCommands, paste, entryCommands;
+};
+
+TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
+    const MenuCase cases[] = {
+        {"no directory", [](MainWindow&) {}, false, false, false, false},
+        {"empty directory", [](MainWindow&) { entryTable.entryBlock = MemAlloc(0, true); }, true, false, false,
+         false},
+        {"entries, none selected", [](MainWindow& t) { t.Load(3); }, true, false, false, true},
+        {"one entry selected",
+         [](MainWindow& t) {
+             t.Load(3);
+             ListSetSel(List(), true, 1);
+         },
+         true, true, false, true},
+        {"clipboard holds records", [](MainWindow&) { SetClipboardRecords(true); }, false, false, true, false},
+    };
+    HMENU menu = GetMenu(mainWindow);
+    auto enabled = [&](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0; };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetClipboardRecords(false);
+        ListReset(List());
+        ReleaseTable();
+        c.arrange(*this);
+        SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+
+        EXPECT_EQ(enabled(IDM_SAVEAS), c.saveAs);
+        for (UINT id : {IDM_CUT, IDM_COPY, IDM_DELETE}) EXPECT_EQ(enabled(id), c.selectionCommands) << id;
+        EXPECT_EQ(enabled(IDM_PASTE), c.paste);
+        EXPECT_EQ(enabled(IDM_SELECTALL), c.entryCommands);
+        for (UINT id = IDM_SORT_NAME; id <= IDM_SORT_PROTOCOL; ++id) EXPECT_EQ(enabled(id), c.entryCommands) << id;
+        for (UINT id : {IDM_OPEN, IDM_EXIT, IDM_HELP_CONTENTS, IDM_HELP_SEARCH, IDM_HELP_HELP, IDM_ABOUT})
+            EXPECT_TRUE(enabled(id)) << id;
+    }
+    SetClipboardRecords(false);
+
+    // The View check marks follow the view, whichever way it was chosen.
+    longView = 1;
+    SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_SHORT, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_LONG, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+// Commands that reach the main window, recorded; help requests are swallowed so
+// that no browser starts.
+WNDPROC mainProcedure;
+std::vector<int> commands;
+LRESULT CALLBACK RecordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) != ID_ENTRYLIST) {
+        commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) >= IDM_HELP_CONTENTS && LOWORD(wParam) <= IDM_HELP_HELP) return 0;
+    }
+    return CallWindowProcA(mainProcedure, window, message, wParam, lParam);
+}
+
+bool PressKey(WPARAM key) {
+    BYTE keys[256] = {};  // no Shift, Ctrl or Alt held
+    SetKeyboardState(keys);
+    MSG msg = {};
+    msg.hwnd = mainWindow;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    msg.lParam = 1;
+    return TranslateAcceleratorA(mainWindow, accelTable, &msg) != 0;
+}
+
+TEST_F(MainWindow, AcceleratorsOfGreyedCommandsDoNothing) {
+    Load(5);
+    mainProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordCommands)));
+    commands.clear();
+
+    PressKey(VK_DELETE);
+    EXPECT_TRUE(commands.empty()) << "Delete with nothing selected sent a command";
+    EXPECT_EQ(entryTable.entryCount, 5);
+
+    ListSetSel(List(), true, 2);
+    EXPECT_TRUE(PressKey(VK_DELETE));
+    EXPECT_EQ(commands, std::vector<int>{IDM_DELETE});
+
+    commands.clear();
+    EXPECT_TRUE(PressKey(VK_F1));
+    EXPECT_EQ(commands, std::vector<int>{IDM_HELP_CONTENTS});
+    SetWindowLongPtrA(mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainProcedure));
+}
+
+// The bar's pixels as they stand on the screen.
+std::vector<uint32_t> StatusPixels() {
+    PixelCanvas shot(205, 22);
+    HDC bar = GetDC(statusBar);
+    BitBlt(shot.dc(), 0, 0, 205, 22, bar, 0, 0, SRCCOPY);
+    ReleaseDC(statusBar, bar);
+    return shot.Pixels();
+}
+
+void RepaintStatus() {
+    InvalidateRect(statusBar, nullptr, TRUE);
+    UpdateWindow(statusBar);
+}
+
+TEST_F(MainWindow, ShorterCountLeavesNoStrayCharacter) {
+    Load(100);
+    RepaintStatus();
+    std::vector<uint32_t> hundred = StatusPixels();
+
+    {
+        TableLock lock;
+        RemoveEntry(99);
+    }
+    PaintStatus(0);  // text only, as after an edit command
+    std::vector<uint32_t> refreshed = StatusPixels();
+    RepaintStatus();  // erased and drawn afresh
+    std::vector<uint32_t> fresh = StatusPixels();
+
+    EXPECT_NE(hundred, fresh) << "the capture does not see the bar";
+    EXPECT_EQ(refreshed, fresh);
+
+    // The sunken frame: dark on the left and top, light on the right and bottom.
+    PixelCanvas shot(205, 22);
+    HDC bar = GetDC(statusBar);
+    BitBlt(shot.dc(), 0, 0, 205, 22, bar, 0, 0, SRCCOPY);
+    ReleaseDC(statusBar, bar);
+    EXPECT_EQ(shot.At(5, 10), SysPixel(COLOR_BTNSHADOW));
+    EXPECT_EQ(shot.At(100, 2), SysPixel(COLOR_BTNSHADOW));
+    EXPECT_EQ(shot.At(200, 10), SysPixel(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(shot.At(100, 19), SysPixel(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(shot.At(202, 10), SysPixel(COLOR_BTNFACE));
+}
+
+TEST_F(MainWindow, ListFocusIsTrackedFromItsNotifications) {
+    Load(3);
+    SetFocus(List());
+    Pump();
+    EXPECT_EQ(listHasFocus, 1);
+    SetFocus(statusBar);
+    Pump();
+    EXPECT_EQ(listHasFocus, 0);
+    SetFocus(mainWindow);  // the main window hands the focus on to the list
+    Pump();
+    EXPECT_EQ(GetFocus(), List());
+    EXPECT_EQ(listHasFocus, 1);
+}
+
+TEST_F(MainWindow, ExitEndsAtOnceAndReleasesTheTable) {
+    Load(4);
+    SendMessageA(mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_EQ(quitCode_, 0);
+    EXPECT_EQ(entryTable.entryBlock, 0u);
+    EXPECT_EQ(entryTable.entryCount, 0);
+}
+
+// Ends the About box from inside its modal loop, once it shows what it should.
+UINT endWith;
+std::string aboutCaption;
+bool aboutHasOk;
+void CALLBACK EndAbout(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    char caption[64] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    aboutCaption = caption;
+    aboutHasOk = GetDlgItem(box, IDC_ABOUT_OK) != nullptr;
+    PostMessageA(box, WM_COMMAND, endWith, 0);
+}
+
+TEST_F(MainWindow, AboutBoxEndsWithOkAndWithEscape) {
+    for (UINT id : {UINT(IDC_ABOUT_OK), UINT(IDCANCEL)}) {
+        SCOPED_TRACE(id);
+        endWith = id;
+        aboutCaption.clear();
+        aboutHasOk = false;
+        SetTimer(nullptr, 0, 50, EndAbout);
+        EXPECT_EQ(DialogBoxA(appInstance, "Help_About", mainWindow, AboutDlgProc), 1);
+        EXPECT_EQ(aboutCaption, "About ZOLK");
+        EXPECT_TRUE(aboutHasOk);
+    }
+}
+
+TEST_F(MainWindow, EveryHelpRequestHasItsPageNextToTheProgram) {
+    for (const char* page : {kHelpContents, kHelpSearch, kHelpHowTo, kHelpEntryData, kHelpFieldDef}) {
+        char path[MAX_PATH + 64];
+        ASSERT_TRUE(HelpPagePath(page, path, sizeof path));
+        EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
+    }
+}
+
+}  // namespace
