@@ -53,8 +53,8 @@ void ShowHelpPage(const char* page);
 constexpr const char kHelpContents[] = "index.html";           // Help Contents, F1
 constexpr const char kHelpSearch[] = "search.html";            // Search for Help on...
 constexpr const char kHelpHowTo[] = "using-help.html";         // How to Use Help
-constexpr const char kHelpEntryData[] = "entry-data.html";     // context 1
-constexpr const char kHelpFieldDef[] = "field-definition.html";  // context 2
+constexpr const char kHelpEntryData[] = "entrydata.html";      // context 1
+constexpr const char kHelpFieldDef[] = "fielddef.html";  // context 2
 constexpr int kHelpContextEntryData = 1;
 constexpr int kHelpContextFieldDef = 2;
 // Opens the topic of a dialog's Help button (contexts 1 and 2; any other the contents).
