@@ -74,6 +74,20 @@ std::string TypeNames(bool writable);
 // (usage) or the file cannot be read (failure, `unreadable` set).
 const DirectoryType* DetectType(const std::string& path, std::string& error, bool& unreadable);
 
+// ---- Text INPUT (cli/textfields.cpp)
+
+// `options` and the options that mark the fields of a text INPUT.
+std::vector<OptionDef> WithTextFieldOptions(std::vector<OptionDef> options);
+// The --help section about them.
+const char* TextFieldHelp();
+bool HasTextFieldOptions(const Args& args);
+// True when the file's name ends in ".txt" in any case.
+bool HasTextExtension(const std::string& path);
+// Turns --name, --phone, --baud (and --sample, which reads the file at `path`)
+// into the field definition the import will be given; messages name the file
+// `shownName`.  kExitOk, or the status to end with after a message.
+int SetTextFields(const Args& args, const std::string& path, const std::string& shownName);
+
 // ---- Files
 
 // A temporary file that is removed when this goes out of scope.

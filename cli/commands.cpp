@@ -48,10 +48,17 @@ int LoadInput(const Args& args, const std::string& inputArg) {
         type = FindType(args.Value("from"));
         if (!type || !type->read)
             return UsageError("unknown --from type '" + args.Value("from") + "' (use " + TypeNames(false) + ")");
+    } else if (HasTextExtension(inputArg)) {
+        type = FindType("text");
     } else {
         bool unreadable = false;
         type = DetectType(input.Path(), error, unreadable);
         if (!type) return unreadable ? Failure(error) : UsageError(error);
+    }
+    if (type == FindType("text")) {
+        if (int status = SetTextFields(args, input.Path(), inputArg); status != kExitOk) return status;
+    } else if (HasTextFieldOptions(args)) {
+        return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     }
     if (!SetFileName(input.Path())) return Failure(input.Path() + ": the path is longer than 255 bytes");
     type->read(nullptr);
@@ -208,14 +215,14 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"convert", "convert [--from TYPE] --to TYPE INPUT OUTPUT",
          "convert a directory from one format into another",
-         {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
-          {"to", true, "--to TYPE       type of OUTPUT"}},
+         WithTextFieldOptions({{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
+                               {"to", true, "--to TYPE       type of OUTPUT"}}),
          RunConvert},
         {"list", "list [--from TYPE] [--json] [--codepage 437|1252] INPUT",
          "print the entries of a directory",
-         {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
-          {"json", false, "--json          one JSON array, one object per entry"},
-          {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}},
+         WithTextFieldOptions({{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
+                               {"json", false, "--json          one JSON array, one object per entry"},
+                               {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
          RunList},
     };
     return commands;

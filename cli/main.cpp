@@ -17,12 +17,16 @@ namespace {
 void PrintHelp() {
     std::string text = "usage:\n";
     for (const cli::Command& c : cli::Commands()) text += "  dialmorph " + c.synopsis + "\n";
+    text += "  dialmorph convert --from text [FIELDS] --to TYPE INPUT.txt OUTPUT\n";
+    text += "  dialmorph list --from text [FIELDS] [--json] INPUT.txt\n";
     text += "  dialmorph --help | --version\n\n";
     for (const cli::Command& c : cli::Commands()) {
         text += c.name + ": " + c.summary + "\n";
         for (const cli::OptionDef& o : c.options)
             if (!o.help.empty()) text += "  " + o.help + "\n";
     }
+    text += "\n";
+    text += cli::TextFieldHelp();
     text += "\nTYPE: " + cli::TypeNames(false) + "\n";
     text += "INPUT or OUTPUT '-' is standard input or output.\n";
     text += "Exit status: 0 done (warnings included), 1 failed, 2 wrong usage.\n";

@@ -35,6 +35,7 @@ const std::vector<DirectoryType>& DirectoryTypes() {
         {"procomm", ReadProcommFile, WriteProcommFile},
         {"procomm-plus", ReadProcommPlusFile, WriteProcommPlusFile},
         {"telix", ReadTelixFile, WriteTelixFile},
+        {"text", ReadTextFile, nullptr},
     };
     return types;
 }

@@ -124,4 +124,96 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_NE(r.out.find("dialmorph list"), std::string::npos);
 }
 
+// ---- Text INPUT
+
+// Name at 0 (25 wide), phone at 26 (14), baud rate at 41: five boards between a
+// title, blank lines and a closing line that are too short to be entries.
+const std::string kBbsList = std::string(DM_FIXTURES) + "/bbs_list.txt";
+const std::string kBbsFields = "--name 0,25 --phone 26,14 --baud 41,6";
+
+TEST_F(CliTest, ConvertsATextListToEachFormat) {
+    struct Target {
+        const char* type;
+        void (*reader)(WindowRef);
+    } targets[] = {
+        {"procomm", ReadProcommFile}, {"procomm-plus", ReadProcommPlusFile}, {"telix", ReadTelixFile}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.type);
+        std::string out = PathOf(std::string("out.") + t.type);
+        CliRun r = Dialmorph("convert --from text " + kBbsFields + " --to " + t.type + " '" + kBbsList + "' '" + out + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+
+        ListReset(entryTable.entryList);
+        ReleaseTable();
+        Use(out);
+        t.reader(nullptr);
+        std::vector<DirEntry> got = Table();
+        ASSERT_EQ(got.size(), 5u);
+        // The name field keeps its blanks; the phone loses them.
+        EXPECT_EQ(std::string(got[0].name), "Pearly Gates" + std::string(13, ' '));
+        EXPECT_STREQ(got[0].phone, "1-212-555-0199");
+        EXPECT_EQ(std::string(got[4].name).substr(0, 10), "Byte Barn ");
+        EXPECT_STREQ(got[4].phone, "555-0142");
+        // Rates that every format carries: "2400 bps", 9600, 1200.
+        EXPECT_EQ(got[1].baudCode, 4);
+        EXPECT_EQ(got[2].baudCode, 6);
+        EXPECT_EQ(got[4].baudCode, 3);
+    }
+}
+
+TEST_F(CliTest, TextFieldsBySampleAndTypeByName) {
+    std::string upper = PathOf("BBS.TXT");
+    std::filesystem::copy_file(kBbsList, upper);
+    // The samples stand on line 3; each field is as wide as its sample.
+    CliRun bySample =
+        Dialmorph("list --json --sample 3 --name 'Pearly Gates' --phone 1-212-555-0199 --baud 14400 '" + upper + "'");
+    ASSERT_EQ(bySample.status, 0) << bySample.err;
+    CliRun byColumns = Dialmorph("list --json --name 0,12 --phone 26,14 --baud 41,5 - --from text", kBbsList);
+    ASSERT_EQ(byColumns.status, 0) << byColumns.err;
+    EXPECT_EQ(bySample.out, byColumns.out);
+    EXPECT_NE(bySample.out.find("\"name\": \"Night Owl BB\", \"phone\": \"1-800-555-0111\""), std::string::npos)
+        << bySample.out;
+    EXPECT_NE(bySample.out.find("\"baudCode\": 7"), std::string::npos) << "14400";
+
+    // No field at all: every line is an entry, blank ones and the one after the final CR LF too.
+    CliRun noFields = Dialmorph("list --json '" + upper + "'");
+    ASSERT_EQ(noFields.status, 0) << noFields.err;
+    size_t entries = 0;
+    for (size_t at = 0; (at = noFields.out.find("\"name\": \"\"", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(entries, 10u);
+}
+
+TEST_F(CliTest, TextUsageErrorsAndFailures) {
+    std::string fon = TelixOf({Record("R")});
+    std::string empty = PathOf("empty.txt");
+    WriteBytes(empty, {});
+    const std::string list = "'" + kBbsList + "'";
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"list --sample 3 --name 'Dead Zone' " + list, 2, "--name 'Dead Zone' is not on line 3 of "},
+        {"list --sample 11 --name x " + list, 2, "--sample 11 is beyond the last line"},
+        {"list --sample 0 --name x " + list, 2, "--sample needs a line number from 1"},
+        {"list --sample three --name x " + list, 2, "--sample needs a line number"},
+        {"list --sample 3 " + list, 2, "--sample needs --name, --phone or --baud"},
+        {"list --sample 3 --phone '' " + list, 2, "--phone needs sample text"},
+        {"list --name 25 " + list, 2, "--name needs COL,LEN"},
+        {"list --baud 41,6x " + list, 2, "--baud needs COL,LEN"},
+        {"list --phone 70000,5 " + list, 2, "--phone needs COL,LEN"},
+        {"list --name 0,25 '" + fon + "'", 2, "for a text INPUT only"},
+        {"convert --to text " + list + " x", 2, "unknown --to type 'text'"},
+        {"list --name 0,25 '" + empty + "'", 1, "dialmorph: Read Text File: File is empty\n"},
+        {"list --from text '" + PathOf("missing.txt") + "'", 1, "dialmorph: Read Text File: Unable to open file\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Dialmorph(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+}
+
 }  // namespace
