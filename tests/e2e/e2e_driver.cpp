@@ -138,8 +138,10 @@ public:
     HWND Main() const { return main_; }
     HWND List() const { return GetDlgItem(main_, kEntryListId); }
 
-    // Picks a menu command.
+    // Picks a menu command that opens a dialog (the driver answers it meanwhile).
     void Menu(UINT command) { PostMessageA(main_, WM_COMMAND, command, 0); }
+    // Picks a menu command that runs to its end without a dialog.
+    void Command(UINT command) { Send(main_, WM_COMMAND, command); }
     LRESULT Send(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_NORMAL, kTimeoutMs, &result))
@@ -267,7 +269,8 @@ void OpenTelixSaveProcommPlus(const Paths& p) {
     // Save As opens on the type and the path of the file just opened.
     std::string shown;
     Check(app.PeekFileType(kSaveAs, &shown) == 3, "Save As does not start on Telix");
-    Check(shown == in, "Save As does not start with the opened path but with \"" + shown + "\"");
+    // (Wine's dialog opens in the file's folder and shows the name alone.)
+    Check(shown == in || shown == "e2e_three.fon", "Save As does not start with the opened file but with \"" + shown + "\"");
     if (!app.ChooseFile(kSaveAs, out, 2)) return;
     app.ListCount();  // answered once the writer is done
     if (WaitForFile(out)) SameBytes(out, p.In("e2e_three_expected.dir"));
@@ -307,11 +310,10 @@ void CopyBetweenTwoPrograms(const Paths& p) {
     if (!second.ChooseFile(kOpen, in, 3) || !second.WaitForCount(3)) return;
     first.Send(first.List(), LB_SETSEL, TRUE, 0);
     first.Send(first.List(), LB_SETSEL, TRUE, 2);
-    first.Menu(kCopy);
-    first.ListCount();
+    first.Command(kCopy);
     // Pasted behind the last selected entry.
     second.Send(second.List(), LB_SETSEL, TRUE, 1);
-    second.Menu(kPaste);
+    second.Command(kPaste);
     if (!second.WaitForCount(5)) return;
     Check(first.ListCount() == 3, "Copy changed the first program's list");
     if (!second.ChooseFile(kSaveAs, out, 3)) return;
@@ -389,22 +391,29 @@ void RunBenchmark(const Paths& p, int runs) {
     WriteBigTelix(big);
     Program app("dialmorph");
     if (!app.Start()) return;
-    std::vector<double> open, toLong, toShort;
-    for (int run = 0; run < runs; ++run) {
+    std::vector<double> open, small, toLong, toShort;
+    // From the dialog's OK until the list holds `count` items and has painted.
+    auto timedOpen = [&](const std::string& path, int count) -> double {
         app.Menu(kOpen);
         HWND dialog = app.WaitForDialog();
-        if (!dialog) return;
+        if (!dialog) return -1;
         HWND types = GetDlgItem(dialog, kFileTypeCombo);
         app.Send(types, CB_SETCURSEL, 2);
         app.Send(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
-        app.Send(GetDlgItem(dialog, kFileNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(big.c_str()));
+        app.Send(GetDlgItem(dialog, kFileNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
         auto start = std::chrono::steady_clock::now();
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        if (!WaitFor([&] { return app.ListCount() == 32767; }, 120000)) return Fail("the big file did not load");
+        if (!WaitFor([&] { return app.ListCount() == count; }, 120000)) return -1;
         WaitPainted(app);
-        open.push_back(Ms(start));
+        return Ms(start);
+    };
+    for (int run = 0; run < runs; ++run) {
+        // The same steps on a three-entry file: what the dialog and the program take anyway.
+        small.push_back(timedOpen(p.In("e2e_three.fon"), 3));
+        open.push_back(timedOpen(big, 32767));
+        if (open.back() < 0) return Fail("the big file did not load");
 
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         app.Send(app.Main(), WM_COMMAND, kLongView);
         WaitPainted(app);
         toLong.push_back(Ms(start));
@@ -416,6 +425,7 @@ void RunBenchmark(const Paths& p, int runs) {
         toShort.push_back(Ms(start));
     }
     std::printf("open 32767-entry Telix file: median %.0f ms (runs: %s)\n", Median(open), List(open).c_str());
+    std::printf("open 3-entry Telix file:     median %.0f ms (runs: %s)\n", Median(small), List(small).c_str());
     std::printf("switch to long view:         median %.0f ms (runs: %s)\n", Median(toLong), List(toLong).c_str());
     std::printf("switch to short view:        median %.0f ms (runs: %s)\n", Median(toShort), List(toShort).c_str());
 }
