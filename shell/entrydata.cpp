@@ -179,7 +179,7 @@ INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             EndDialog(dialog, 1);
             return TRUE;
         case IDC_ED_HELP:
-            ShowHelpPage("entrydata.html");
+            ShowHelpContext(kHelpContextEntryData);
             return FALSE;
         default:
             return FALSE;

@@ -121,7 +121,7 @@ INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             OnFieldButton(dialog, LOWORD(wParam) - IDC_FD_NAME);
             return TRUE;
         case IDC_FD_HELP:
-            ShowHelpPage("fielddef.html");
+            ShowHelpContext(kHelpContextFieldDef);
             return FALSE;
         default:
             return FALSE;
