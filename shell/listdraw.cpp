@@ -143,8 +143,11 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     HWND old = EntryListWindow();
     if (!old) return;
     auto count = static_cast<int16_t>(SendMessageA(old, LB_GETCOUNT, 0, 0));
-    DestroyWindow(old);
+    // Forget the old list before it goes: losing the focus as it is destroyed
+    // would otherwise walk all its items for selected ones to redraw, and the
+    // main window would hand the focus back to the dying list.
     SetEntryListWindow(nullptr);
+    DestroyWindow(old);
     RECT client;
     GetClientRect(mainWindow, &client);
     // Like the list made at start-up, one pixel row short until the next size change.
