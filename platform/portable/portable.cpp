@@ -180,8 +180,10 @@ MemHandle MemAlloc(uint32_t size, bool zeroInit) {
     ++s.allocations;
     if (s.failAllocAt && s.allocations == s.failAllocAt) return 0;
     if (size > s.maxBlock) return 0;
-    // One spare byte keeps a 0-byte block a real, distinct allocation.
-    unsigned char* data = static_cast<unsigned char*>(zeroInit ? std::calloc(size + 1u, 1) : std::malloc(size + 1u));
+    // A 0-byte block is still a real, distinct allocation.  Other blocks get not
+    // one byte more than asked, so that the sanitizers see any read past the end.
+    size_t bytes = size ? size : 1u;
+    unsigned char* data = static_cast<unsigned char*>(zeroInit ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!data) return 0;
     ++s.live;
     return reinterpret_cast<MemHandle>(new Block{size, 0, data});
@@ -395,6 +397,7 @@ void FailCommit(bool fail) { S().failCommit = fail; }
 void SetDurableCommit(bool durable) { S().durable = durable; }
 int AllocationCount() { return S().allocations; }
 int WriteCount() { return S().writes; }
+int ReadCount() { return S().reads; }
 int LiveBlocks() { return S().live; }
 void SetMaxBlock(uint32_t bytes) { S().maxBlock = bytes; }
 

@@ -54,6 +54,7 @@ void FailCommit(bool fail);
 void SetDurableCommit(bool durable);
 int AllocationCount();
 int WriteCount();
+int ReadCount();
 int LiveBlocks();
 // Largest block MemAlloc hands out (default 1 GiB); bigger requests fail.
 void SetMaxBlock(uint32_t bytes);
