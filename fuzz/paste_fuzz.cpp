@@ -1,10 +1,12 @@
 // Paste of whatever another program may have left under "ZOLK" and "ZOLKCNT",
-// into a table of arbitrary size and selection.
+// into a table of arbitrary size and selection, then (at the input's choice)
+// one writer over the result and its reader over the file.
 //
 // Input: flags, table size, one selection bit per record, the count block's
 // size (0-8) and bytes, then the records block.
 //   flags bit 0: a directory is loaded     bit 1: a count block is there
 //         bit 2: a records block is there  bit 3: the clipboard is held elsewhere
+//         bit 4: write the table afterwards, bits 5-6 choosing the format
 #include <algorithm>
 
 #include "fuzz/fuzz_support.h"
@@ -35,6 +37,59 @@ std::vector<bool> Selection() {
     return selected;
 }
 
+struct Format {
+    void (*read)(WindowRef);
+    void (*write)(WindowRef);
+    int32_t slots;          // records the file can hold; 0 for no limit
+    uint64_t fileSize;      // 0: 64 + 86 per record
+};
+
+const Format kFormats[] = {
+    {ReadProcommFile, WriteProcommFile, 100, 6150},
+    {ReadProcommPlusFile, WriteProcommPlusFile, 200, 15050},
+    {ReadTelixFile, WriteTelixFile, 0, 0},
+};
+
+// A name the fixed-slot formats write as a blank slot, which their readers skip.
+bool WrittenAsBlank(const DirEntry& e) {
+    size_t n = strnlen(e.name, sizeof e.name);
+    return n == 24 && std::all_of(e.name, e.name + 24, [](char c) { return c == ' '; });
+}
+
+// Whatever records the table holds, a writer produces a file that its reader
+// takes back whole (bar what the format cannot hold), and the table stays.
+void WriteAndReadBack(const Format& f) {
+    const std::vector<DirEntry> table = fuzz::Records();
+    const int32_t count = entryTable.entryCount;
+    const std::string path = fuzz::ScratchPath("pasted");
+    fuzz::SetFileName(path);
+    portable::ClearRecords();
+    f.write(nullptr);
+    FUZZ_CHECK(entryTable.currentEntry == nullptr);
+    const auto& shown = portable::Messages();
+    if (f.slots && count > f.slots)
+        FUZZ_CHECK(shown.size() == 1 && shown[0].text == fuzz::Text(IDS_TOO_MANY_ENTRIES));
+    else
+        FUZZ_CHECK(shown.empty());
+    const std::vector<DirEntry> after = fuzz::Records();
+    FUZZ_CHECK(after.size() == table.size());
+    for (size_t i = 0; i < table.size(); ++i) FUZZ_CHECK(fuzz::SameRecord(after[i], table[i]));
+    uint64_t expectedSize = f.fileSize ? f.fileSize : 64 + 86 * static_cast<uint64_t>(count);
+    FUZZ_CHECK(fuzz::ReadWholeFile(path).size() == expectedSize);
+
+    int32_t expected = count;
+    if (f.slots) {
+        expected = 0;
+        for (int32_t i = 0; i < std::min(count, f.slots); ++i) expected += !WrittenAsBlank(table[i]);
+    }
+    fuzz::Program::EmptyTable();
+    f.read(nullptr);
+    fuzz::CheckTableShape();
+    if (count == 0 && !f.slots) return;  // a Telix file of no entries is refused by design
+    FUZZ_CHECK(portable::Messages().empty());
+    FUZZ_CHECK(entryTable.entryCount == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
     const uint8_t flags = in.Byte();
     const bool loaded = flags & 1, haveCount = flags & 2, haveRecords = flags & 4, locked = flags & 8;
+    const bool writeAfter = flags & 16;
+    const int format = (flags >> 5) & 3;
 
     // The table: records named by their index, so that order shows.
     const int32_t tableSize = loaded ? in.Byte() : 0;
@@ -134,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(selectedAfter[i] == wantSelected);
     }
 
+    if (writeAfter && format < 3 && entryTable.entryBlock) WriteAndReadBack(kFormats[format]);
     return 0;
 }
