@@ -156,6 +156,7 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SetEntryListWindow(list);
     if (!list) return;
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
+    FitColumnsToItems(list);
     ListSetRedraw(list, false);
     for (int16_t i = 0; i < count; ++i) ListAddItem(list);
     ListSetRedraw(list, true);
@@ -192,10 +193,19 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     DrawRecord(dc, item->rcItem, *record.get(), selected);
 }
 
+static int ItemWidth() { return 25 * digitWidth + 20; }
+
 void MeasureEntryItem(MEASUREITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
     item->itemHeight = static_cast<UINT>(lineHeight >= 16 ? lineHeight : 16);
-    item->itemWidth = static_cast<UINT>(25 * digitWidth + 20);
+    item->itemWidth = static_cast<UINT>(ItemWidth());
+}
+
+// The list box ignores the item width for its columns and keeps a default that
+// cuts long names off; the short view's columns are made as wide as an item.
+void FitColumnsToItems(HWND list) {
+    if (list && (GetWindowLongA(list, GWL_STYLE) & LBS_MULTICOLUMN))
+        SendMessageA(list, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(ItemWidth()), 0);
 }
 
 // A view command re-creates the list even when that view is shown: the new list

@@ -80,6 +80,8 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item);
 void MeasureEntryItem(MEASUREITEMSTRUCT* item);
 void ShowShortView();
 void ShowLongView();
+// Makes the columns of a multi-column (short view) list as wide as its items.
+void FitColumnsToItems(HWND list);
 
 // Status bar (statusbar.cpp): the text PaintStatus draws, "N Entries" and eight
 // blanks; returns its length.

@@ -76,6 +76,7 @@ BOOL InitInstance(HINSTANCE instance, int showCommand) {
     HWND list = CreateWindowA("LISTBOX", nullptr, kShortViewStyle, 0, 0, width, height - 23, mainWindow,
                               reinterpret_cast<HMENU>(ID_ENTRYLIST), instance, nullptr);
     SetEntryListWindow(list);
+    FitColumnsToItems(list);
     if (list) UpdateWindow(list);
     return TRUE;
 }

@@ -11,3 +11,7 @@ add_custom_command(TARGET dialmorph POST_BUILD
 add_custom_command(TARGET windows_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${DM_HELP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${DM_HELP_PAGES} ${DM_HELP_DIR})
+
+# The program with a sample directory, which scripts/screenshots photographs.
+add_executable(dialmorph_screens WIN32 tests/screens/screens_main.cpp resources/dialmorph.rc)
+target_link_libraries(dialmorph_screens PRIVATE dm_shell dm_core dm_win32 ${DM_WIN_LIBS})

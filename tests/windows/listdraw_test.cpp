@@ -247,9 +247,14 @@ TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
         EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 0);
         EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)), v.style);
-        // A multi-column list keeps no horizontal extent; only the long view shows one.
+        // A multi-column list keeps no horizontal extent; only the long view shows
+        // one.  The short view's columns are as wide as an item, so names fit.
+        RECT item;
+        SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
         if (v.flag == 1) {
             EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), v.extentEms * emWidth + 20);
+        } else {
+            EXPECT_EQ(item.right - item.left, 25 * digitWidth + 20);
         }
         EXPECT_EQ(GetDlgCtrlID(list), ID_ENTRYLIST);
         RECT client;

@@ -1,0 +1,147 @@
+// The desktop program with a sample directory, for the README's screenshots:
+//   dialmorph_screens.exe short|long OUT.bmp
+// starts the real windows, loads a dozen entries, selects two, shows the view
+// asked for, and saves the main window as a BMP.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/entrytable.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct Sample {
+    const char* name;
+    const char* phone;
+    uint8_t baud, data, stop, parity;
+    const char* lastCall;
+    uint16_t calls;
+    uint8_t protocol, terminal;
+    const char* password;
+    const char* script;
+};
+
+// Made-up boards with the 555 numbers of fiction.
+constexpr Sample kSamples[] = {
+    {"The Rusty Modem BBS", "555-0142", 4, 4, 0, 0, "930415", 212, 8, 4, "rust", "RUSTY.SLT"},
+    {"Night Owl Online", "1-555-0199", 6, 4, 0, 0, "950102", 1534, 8, 4, "hoot", "OWL.SLT"},
+    {"Castle Keep", "555-0177", 7, 4, 0, 0, "960630", 87, 6, 3, "", "CASTLE.SLT"},
+    {"Mainframe Gateway", "555-0100,,22", 3, 3, 0, 1, "911120", 12, 10, 17, "guest", ""},
+    {"Fidonet Hub 1:555/1", "555-0111", 8, 4, 0, 0, "970301", 4410, 12, 4, "", "FIDO.SLT"},
+    {"Old Timers Forum", "555-0123", 1, 3, 2, 1, "", 0, 0, 10, "", ""},
+    {"Satellite Uplink", "555-0166", 11, 4, 0, 0, "990909", 65535, 21, 5, "sat", "UPLINK.SLT"},
+    {"Dragon's Lair", "555-0155", 5, 4, 0, 0, "940812", 301, 8, 5, "fire", "LAIR.SLT"},
+    {"Pizza & Pascal", "555-0188", 9, 4, 0, 0, "980214", 45, 8, 4, "", ""},
+    {"Teletype Museum", "555-0110", 0, 3, 2, 2, "900101", 3, 9, 10, "", ""},
+    {"Midnight Express", "555-0133", 10, 4, 0, 0, "990101", 999, 8, 4, "", "EXPRESS.SLT"},
+    {"Weather Wire", "555-0120", 2, 4, 0, 3, "920505", 17, 1, 16, "", ""},
+};
+
+void LoadSamples() {
+    const int n = static_cast<int>(sizeof kSamples / sizeof kSamples[0]);
+    entryTable.entryBlock = MemAlloc(n * kEntrySize, true);
+    TableLock lock;
+    ListSetRedraw(EntryListWindow(), false);
+    for (int i = 0; i < n; ++i) {
+        const Sample& s = kSamples[i];
+        DirEntry& e = *EntryAt(i);
+        std::snprintf(e.name, sizeof e.name, "%s", s.name);
+        std::snprintf(e.phone, sizeof e.phone, "%s", s.phone);
+        std::snprintf(e.password, sizeof e.password, "%s", s.password);
+        std::snprintf(e.script, sizeof e.script, "%s", s.script);
+        std::snprintf(e.lastCall, sizeof e.lastCall, "%s", s.lastCall);
+        e.baudCode = s.baud;
+        e.dataBitsCode = s.data;
+        e.stopBitsCode = s.stop;
+        e.parityCode = s.parity;
+        e.totalCalls = s.calls;
+        e.protocolCode = s.protocol;
+        e.terminalCode = s.terminal;
+        ListAddItem(EntryListWindow());
+    }
+    ListSetRedraw(EntryListWindow(), true);
+    entryTable.entryCount = n;
+}
+
+// Saves the window from its menu bar down: the caption that Wine draws without
+// a window manager is not the program's.
+bool SaveWindow(HWND window, const char* path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    MENUBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    int top = 0;
+    if (GetMenuBarInfo(window, OBJID_MENU, 0, &bar)) top = bar.rcBar.top - r.top;
+    const int w = r.right - r.left, h = r.bottom - r.top - top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;  // bottom-up, as a BMP file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP shot = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, shot);
+    HDC source = GetWindowDC(window);
+    BitBlt(memory, 0, 0, w, h, source, 0, top, SRCCOPY);
+    ReleaseDC(window, source);
+    GdiFlush();
+    const DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * h;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + size;
+    info.bmiHeader.biSizeImage = size;
+    bool ok = false;
+    if (FILE* f = std::fopen(path, "wb")) {
+        ok = std::fwrite(&file, sizeof file, 1, f) == 1 && std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
+             std::fwrite(bits, 1, size, f) == size;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    SelectObject(memory, old);
+    DeleteObject(shot);
+    DeleteDC(memory);
+    return ok;
+}
+
+const char* outPath;
+
+void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    PostQuitMessage(SaveWindow(mainWindow, outPath) ? 0 : 1);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    if (__argc != 3) {
+        MessageBoxA(nullptr, "usage: dialmorph_screens short|long OUT.bmp", "Dialmorph", MB_OK);
+        return 2;
+    }
+    const bool longView = std::strcmp(__argv[1], "long") == 0;
+    outPath = __argv[2];
+    if (!RegisterClasses(instance) || !InitInstance(instance, SW_SHOWNORMAL)) return 3;
+    SetWindowPos(mainWindow, nullptr, 40, 40, longView ? 960 : 640, longView ? 330 : 220, SWP_NOZORDER);
+    if (longView) ShowLongView();
+    RECT client;
+    GetClientRect(mainWindow, &client);
+    LayoutChildren(client.right, client.bottom);
+    LoadSamples();
+    PaintStatus(0);
+    ListSetSel(EntryListWindow(), true, 1);
+    ListSetSel(EntryListWindow(), true, 2);
+    SetForegroundWindow(mainWindow);
+    SetFocus(EntryListWindow());
+    SetTimer(nullptr, 0, 700, TakeShot);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
