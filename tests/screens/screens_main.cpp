@@ -1,5 +1,5 @@
 // The desktop program with a sample directory, for the README's screenshots:
-//   dialmorph_screens.exe short|long OUT.bmp
+//   dialmorph_screens.exe short|long|about OUT.bmp
 // starts the real windows, loads a dozen entries, selects two, shows the view
 // asked for, and saves the main window as a BMP.
 #include <windows.h>
@@ -110,6 +110,17 @@ bool SaveWindow(HWND window, const char* path) {
 
 const char* outPath;
 
+// The About box, photographed from inside its modal loop.
+void CALLBACK TakeAboutShot(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    bool ok = SaveWindow(box, outPath);
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    PostQuitMessage(ok ? 0 : 1);
+}
+
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -120,7 +131,7 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc != 3) {
-        MessageBoxA(nullptr, "usage: dialmorph_screens short|long OUT.bmp", "Dialmorph", MB_OK);
+        MessageBoxA(nullptr, "usage: dialmorph_screens short|long|about OUT.bmp", "Dialmorph", MB_OK);
         return 2;
     }
     const bool longView = std::strcmp(__argv[1], "long") == 0;
@@ -137,7 +148,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ListSetSel(EntryListWindow(), true, 2);
     SetForegroundWindow(mainWindow);
     SetFocus(EntryListWindow());
-    SetTimer(nullptr, 0, 700, TakeShot);
+    if (std::strcmp(__argv[1], "about") == 0) {
+        SetTimer(nullptr, 0, 700, TakeAboutShot);
+        RunAboutBox();
+    } else {
+        SetTimer(nullptr, 0, 700, TakeShot);
+    }
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -145,6 +145,18 @@ TEST_F(EntryList, ItemsBeyondTheTableShowOnlyTheirBackground) {
     EXPECT_EQ(CountPixels(canvas, 0x010203), 200 * ItemHeight());
 }
 
+TEST_F(EntryList, DrawingInsideAnotherOperationsLockLeavesItsAddress) {
+    // A message box shown while an operation holds the table lets the list repaint.
+    PixelCanvas canvas(200, ItemHeight());
+    LockTable();
+    DirEntry* held = entryTable.currentEntry;
+    Draw(canvas, ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(entryTable.currentEntry, held);
+    UnlockTable();
+    Draw(canvas, ODA_DRAWENTIRE, 0);
+    EXPECT_EQ(entryTable.currentEntry, nullptr);
+}
+
 // First column, from `from` on, that holds a pixel of the text colour.
 int FirstInk(const PixelCanvas& c, int from, int to) {
     for (int x = from; x < to && x < c.width(); ++x)
