@@ -138,10 +138,41 @@ public:
     HWND Main() const { return main_; }
     HWND List() const { return GetDlgItem(main_, kEntryListId); }
 
-    // Picks a menu command that opens a dialog (the driver answers it meanwhile).
-    void Menu(UINT command) { PostMessageA(main_, WM_COMMAND, command, 0); }
-    // Picks a menu command that runs to its end without a dialog.
-    void Command(UINT command) { Send(main_, WM_COMMAND, command); }
+    // Picks a menu command from the menu bar with the keyboard, as Alt+F, O
+    // does: the menu opens (and greys what the program's state does not allow)
+    // and the item's mnemonic chooses it.
+    void Menu(UINT command) {
+        struct Keys {
+            UINT command;
+            char popup, item;
+        };
+        static const Keys keys[] = {{kOpen, 'f', 'o'},       {kSaveAs, 'f', 'a'},      {kCopy, 'e', 'c'},
+                                    {kPaste, 'e', 'p'},      {kShortView, 'v', 's'},   {kLongView, 'v', 'l'}};
+        for (const Keys& k : keys)
+            if (k.command == command) {
+                PostMessageA(main_, WM_SYSCOMMAND, SC_KEYMENU, k.popup);
+                // The item's key only counts once its popup is open.
+                if (!WaitFor([&] { return !WindowsOf(pi_.dwProcessId, "#32768").empty(); }))
+                    return Fail(name_ + ": the menu did not open");
+                PostMessageA(main_, WM_CHAR, static_cast<WPARAM>(k.item), 0);
+                return;
+            }
+        Fail(name_ + ": no keys for command " + std::to_string(command));
+    }
+    std::vector<HWND> Windows(const char* cls) const { return WindowsOf(pi_.dwProcessId, cls); }
+    void CloseMenus() {
+        for (int i = 0; i < 3 && !Windows("#32768").empty(); ++i) {
+            PostMessageA(main_, WM_KEYDOWN, VK_ESCAPE, 0);
+            Sleep(200);
+        }
+        Check(Windows("#32768").empty(), name_ + ": a menu stayed open");
+    }
+    // Waits until the program has handled everything it was sent and sits idle.
+    void Settle() {
+        Sleep(100);
+        WaitForInputIdle(pi_.hProcess, kTimeoutMs);
+        Send(main_, WM_NULL);
+    }
     LRESULT Send(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_NORMAL, kTimeoutMs, &result))
@@ -308,12 +339,19 @@ void CopyBetweenTwoPrograms(const Paths& p) {
     std::string in = p.In("e2e_three.fon"), out = p.Out("E2E_THREE.FON");
     if (!first.ChooseFile(kOpen, in, 3) || !first.WaitForCount(3)) return;
     if (!second.ChooseFile(kOpen, in, 3) || !second.WaitForCount(3)) return;
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     first.Send(first.List(), LB_SETSEL, TRUE, 0);
     first.Send(first.List(), LB_SETSEL, TRUE, 2);
-    first.Command(kCopy);
+    first.Menu(kCopy);
+    UINT records = RegisterClipboardFormatA("ZOLK");
+    if (!WaitFor([&] { return IsClipboardFormatAvailable(records) != 0; })) return Fail("Copy put nothing on the clipboard");
+    first.Settle();
     // Pasted behind the last selected entry.
     second.Send(second.List(), LB_SETSEL, TRUE, 1);
-    second.Command(kPaste);
+    second.Menu(kPaste);
     if (!second.WaitForCount(5)) return;
     Check(first.ListCount() == 3, "Copy changed the first program's list");
     if (!second.ChooseFile(kSaveAs, out, 3)) return;
@@ -332,6 +370,11 @@ void WrongTypeEmptiesTheList(const Paths& p) {
     Check(text == "File is the wrong size", "message \"" + text + "\"");
     Check(caption == "Read Procomm File", "caption \"" + caption + "\"");
     Check(app.ListCount() == 0, "the list still holds items");
+    // No directory is loaded now: Save As is greyed, and choosing it does nothing.
+    app.Menu(kSaveAs);
+    Sleep(1500);
+    Check(app.Windows("#32770").empty(), "Save As ran without a directory");
+    app.CloseMenus();
 }
 
 bool RunScenario(const std::string& name, const Paths& p) {
