@@ -35,7 +35,7 @@ bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& d
             error = "unknown option --" + name;
             return false;
         }
-        if (out.Has(name)) {
+        if (out.Has(name) && !def->repeatable) {
             error = "--" + name + " is given twice";
             return false;
         }
@@ -50,6 +50,7 @@ bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& d
             return false;
         }
         out.values[name] = value;
+        if (def->repeatable) out.lists[name].push_back(value);
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/direntry.h"
+
 namespace cli {
 
 constexpr int kExitOk = 0;
@@ -20,15 +22,21 @@ struct OptionDef {
     std::string name;    // without the leading "--"
     bool takesValue;     // "--name VALUE" or "--name=VALUE"
     std::string help;    // one line for --help ("" hides it)
+    bool repeatable = false;  // may be given more than once (Args::All)
 };
 
 struct Args {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;  // every option given, flags with ""
+    std::map<std::string, std::vector<std::string>> lists;  // every value of a repeatable option, in order
     bool Has(const std::string& name) const { return values.count(name) != 0; }
     std::string Value(const std::string& name, const std::string& fallback = "") const {
         auto it = values.find(name);
         return it == values.end() ? fallback : it->second;
+    }
+    std::vector<std::string> All(const std::string& name) const {
+        auto it = lists.find(name);
+        return it == lists.end() ? std::vector<std::string>{} : it->second;
     }
 };
 
@@ -119,6 +127,19 @@ public:
     Session& operator=(const Session&) = delete;
 };
 
+// Reads INPUT ("-" is standard input) into the session's empty table, with the
+// reader of `fromType` or, when it is "", the one its name or contents show (a
+// text INPUT takes its fields from `args`).  Returns kExitOk or the exit status
+// to end with (the messages already printed).
+int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg);
+
+// The session's table as plain records: a copy of every record (none when
+// there is no block), and a table built from records, one list item each
+// (false when the block cannot be allocated).  ClearTable empties table and list.
+std::vector<DirEntry> CopyRecords();
+bool StoreRecords(const std::vector<DirEntry>& records);
+void ClearTable();
+
 // Points fileName at `path`; false when it does not fit.
 bool SetFileName(const std::string& path);
 
@@ -126,10 +147,22 @@ bool SetFileName(const std::string& path);
 // "dialmorph: CAPTION: MESSAGE" (line breaks become spaces) and forgets them.
 // Returns true when one of them was a failure rather than a warning.
 bool ReportMessages();
+// True when a message text is a warning (the logic went on) rather than a failure.
+bool IsWarning(const std::string& text);
 
 // Text of a directory field in UTF-8, from code page 437 or 1252.
 enum class CodePage { Cp437, Cp1252 };
 std::string Decode(const char* text, CodePage cp);
 std::string Decode(const char* text, size_t length, CodePage cp);
+// --codepage: "437" or "1252"; false for anything else.
+bool ParseCodePage(const std::string& value, CodePage& cp);
+
+// ---- Loss report
+
+// Tells, entry by entry, what writing the session's table as `to` and reading
+// it back would not give back as it was, then one summary line, on `out`.
+// Every answer comes from running the real writer and reader on a scratch
+// file.  The table is left as it was.  Returns kExitOk or kExitFailure.
+int ReportLosses(const DirectoryType& to, CodePage cp, std::FILE* out);
 
 }  // namespace cli

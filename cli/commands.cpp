@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "formats/formats.h"
 #include "model/entrytable.h"
+#include "model/sorting.h"
 #include "platform/portable/portable_control.h"
 
 namespace cli {
@@ -36,18 +37,18 @@ private:
     std::string path_;
 };
 
-// Reads INPUT with the type of --from (or the one its contents show) into the
-// session's table.  Returns kExitOk or the exit status to end with.
-int LoadInput(const Args& args, const std::string& inputArg) {
+}  // namespace
+
+int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg) {
     InputFile input;
     std::string error;
     if (!input.Open(inputArg, error)) return Failure(error);
 
     const DirectoryType* type = nullptr;
-    if (args.Has("from")) {
-        type = FindType(args.Value("from"));
+    if (!fromType.empty()) {
+        type = FindType(fromType);
         if (!type || !type->read)
-            return UsageError("unknown --from type '" + args.Value("from") + "' (use " + TypeNames(false) + ")");
+            return UsageError("unknown --from type '" + fromType + "' (use " + TypeNames(false) + ")");
     } else if (HasTextExtension(inputArg)) {
         type = FindType("text");
     } else {
@@ -65,33 +66,123 @@ int LoadInput(const Args& args, const std::string& inputArg) {
     return ReportMessages() ? kExitFailure : kExitOk;
 }
 
-// ---- convert
+namespace {
 
-int RunConvert(const Args& args) {
-    if (args.positional.size() != 2) return UsageError("convert needs INPUT and OUTPUT");
-    if (!args.Has("to")) return UsageError("convert needs --to TYPE (" + TypeNames(true) + ")");
-    const DirectoryType* to = FindType(args.Value("to"));
-    if (!to || !to->write)
-        return UsageError("unknown --to type '" + args.Value("to") + "' (use " + TypeNames(true) + ")");
+// --sort KEY: the six keys of the Sort menu.
+struct SortKeyName {
+    const char* name;
+    int key;
+};
+constexpr SortKeyName kSortKeys[] = {
+    {"name", kSortByName},        {"phone", kSortByPhone},     {"lastcall", kSortByLastCall},
+    {"calls", kSortByTotalCalls}, {"baud", kSortByBaudRate}, {"protocol", kSortByProtocol},
+};
 
-    Session session;
-    if (int status = LoadInput(args, args.positional[0]); status != kExitOk) return status;
+std::string SortKeyNames() {
+    std::string names;
+    for (const SortKeyName& k : kSortKeys) names += std::string(names.empty() ? "" : " | ") + k.name;
+    return names;
+}
 
-    const std::string& outputArg = args.positional[1];
-    TempFile spool;  // the writer's target when the output is stdout
-    bool toStdout = outputArg == "-";
-    if (toStdout) {
-        if (!spool.Ok()) return Failure("cannot create a temporary file for standard output");
+// 0 when --sort is not given, -1 when its key is unknown, else the key.
+int SortKeyOf(const Args& args) {
+    if (!args.Has("sort")) return 0;
+    for (const SortKeyName& k : kSortKeys)
+        if (args.Value("sort") == k.name) return k.key;
+    return -1;
+}
+
+// Writes the session's table as `to` into OUTPUT ("-" is standard output; with
+// dryRun a scratch file that is thrown away, so the writer's warnings still
+// show).  Returns the exit status.
+int WriteOutput(const DirectoryType& to, const std::string& outputArg, bool dryRun) {
+    TempFile spool;  // the writer's target when the output is stdout or nowhere
+    bool toSpool = dryRun || outputArg == "-";
+    if (toSpool) {
+        if (!spool.Ok()) return Failure("cannot create a temporary file for the output");
         // A spool file only lives until it is copied out: flushing it to disk
         // buys nothing.
         portable::SetDurableCommit(false);
     }
-    const std::string& outputPath = toStdout ? spool.Path() : outputArg;
+    const std::string& outputPath = toSpool ? spool.Path() : outputArg;
     if (!SetFileName(outputPath)) return Failure(outputPath + ": the path is longer than 255 bytes");
-    to->write(nullptr);
+    to.write(nullptr);
+    portable::SetDurableCommit(true);
     if (ReportMessages()) return kExitFailure;
-    if (toStdout && !CopyFileToStream(spool.Path(), stdout)) return Failure("writing to standard output failed");
+    if (!dryRun && toSpool && !CopyFileToStream(spool.Path(), stdout))
+        return Failure("writing to standard output failed");
     return kExitOk;
+}
+
+// What convert and merge share once the table is loaded: --sort, --report,
+// then the writer.
+int SortReportWrite(const Args& args, const DirectoryType& to, const std::string& outputArg) {
+    if (int key = SortKeyOf(args)) SortEntries(key);
+    bool dryRun = args.Has("dry-run");
+    if (args.Has("report")) {
+        CodePage cp = CodePage::Cp437;
+        ParseCodePage(args.Value("codepage", "437"), cp);
+        // The directory itself may be going to stdout; the report then goes
+        // beside it on stderr.
+        std::FILE* out = !dryRun && outputArg == "-" ? stderr : stdout;
+        if (int status = ReportLosses(to, cp, out); status != kExitOk) return status;
+        if (std::fflush(out) != 0) return Failure("writing the report failed");
+    }
+    return WriteOutput(to, outputArg, dryRun);
+}
+
+// Checks the options convert and merge share; "" when they are sound.
+std::string CheckWriteOptions(const Args& args, const DirectoryType*& to) {
+    if (!args.Has("to")) return "needs --to TYPE (" + TypeNames(true) + ")";
+    to = FindType(args.Value("to"));
+    if (!to || !to->write) return "unknown --to type '" + args.Value("to") + "' (use " + TypeNames(true) + ")";
+    if (SortKeyOf(args) < 0) return "unknown --sort key '" + args.Value("sort") + "' (use " + SortKeyNames() + ")";
+    CodePage cp;
+    if (!ParseCodePage(args.Value("codepage", "437"), cp)) return "--codepage must be 437 or 1252";
+    return "";
+}
+
+// ---- convert
+
+int RunConvert(const Args& args) {
+    // With --dry-run nothing is written, so OUTPUT may be left out.
+    bool dryRun = args.Has("dry-run");
+    if (args.positional.size() != 2 && !(dryRun && args.positional.size() == 1))
+        return UsageError("convert needs INPUT and OUTPUT");
+    const DirectoryType* to = nullptr;
+    if (std::string error = CheckWriteOptions(args, to); !error.empty()) return UsageError("convert " + error);
+
+    Session session;
+    if (int status = LoadInput(args, args.Value("from"), args.positional[0]); status != kExitOk) return status;
+    return SortReportWrite(args, *to, args.positional.size() == 2 ? args.positional[1] : "");
+}
+
+// ---- merge
+
+int RunMerge(const Args& args) {
+    if (args.positional.size() < 2) return UsageError("merge needs OUTPUT and at least one INPUT");
+    const DirectoryType* to = nullptr;
+    if (std::string error = CheckWriteOptions(args, to); !error.empty()) return UsageError("merge " + error);
+    std::vector<std::string> inputs(args.positional.begin() + 1, args.positional.end());
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1) return UsageError("merge reads standard input only once");
+    // One --from for every input, or one per input in order.
+    std::vector<std::string> from = args.All("from");
+    if (from.size() == 1) from.assign(inputs.size(), from[0]);
+    if (!from.empty() && from.size() != inputs.size())
+        return UsageError("merge takes one --from for all inputs or one per input (" + std::to_string(inputs.size()) +
+                          ")");
+    if (from.empty()) from.assign(inputs.size(), "");
+
+    Session session;
+    std::vector<DirEntry> merged;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (int status = LoadInput(args, from[i], inputs[i]); status != kExitOk) return status;
+        std::vector<DirEntry> records = CopyRecords();
+        merged.insert(merged.end(), records.begin(), records.end());
+        ClearTable();
+    }
+    if (!StoreRecords(merged)) return Failure("out of memory for " + std::to_string(merged.size()) + " entries");
+    return SortReportWrite(args, *to, args.positional[0]);
 }
 
 // ---- list
@@ -155,6 +246,38 @@ void PrintJson(CodePage cp) {
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// One CSV field (RFC 4180): quoted, with its quotes doubled, when it holds a
+// comma, a quote or a line break.
+std::string CsvField(const std::string& utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The columns and decoding of --json, one record per CRLF-ended line under a
+// header line.
+void PrintCsv(CodePage cp) {
+    std::string out =
+        "name,phone,password,script,baudCode,dataBitsCode,stopBitsCode,parityCode,lastCall,totalCalls,"
+        "protocolCode,terminalCode,prefixCode,options\r\n";
+    TableLock lock;
+    for (int32_t i = 0; i < entryTable.entryCount; ++i) {
+        const DirEntry& e = *EntryAt(i);
+        out += CsvField(Field(e.name, cp)) + "," + CsvField(Field(e.phone, cp)) + "," +
+               CsvField(Field(e.password, cp)) + "," + CsvField(Field(e.script, cp)) + "," +
+               std::to_string(e.baudCode) + "," + std::to_string(e.dataBitsCode) + "," +
+               std::to_string(e.stopBitsCode) + "," + std::to_string(e.parityCode) + "," +
+               CsvField(Field(e.lastCall, cp)) + "," + std::to_string(e.totalCalls) + "," +
+               std::to_string(e.protocolCode) + "," + std::to_string(e.terminalCode) + "," +
+               std::to_string(e.prefixCode) + "," + std::to_string(e.options) + "\r\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 // The long view as text: the same columns in the same order, the baud rate last.
 void PrintTable(CodePage cp) {
     std::vector<std::vector<std::string>> rows;
@@ -194,16 +317,15 @@ void PrintTable(CodePage cp) {
 int RunList(const Args& args) {
     if (args.positional.size() != 1) return UsageError("list needs one INPUT");
     CodePage cp = CodePage::Cp437;
-    std::string page = args.Value("codepage", "437");
-    if (page == "1252")
-        cp = CodePage::Cp1252;
-    else if (page != "437")
-        return UsageError("--codepage must be 437 or 1252");
+    if (!ParseCodePage(args.Value("codepage", "437"), cp)) return UsageError("--codepage must be 437 or 1252");
+    if (args.Has("json") && args.Has("csv")) return UsageError("list takes --json or --csv, not both");
 
     Session session;
-    if (int status = LoadInput(args, args.positional[0]); status != kExitOk) return status;
+    if (int status = LoadInput(args, args.Value("from"), args.positional[0]); status != kExitOk) return status;
     if (args.Has("json"))
         PrintJson(cp);
+    else if (args.Has("csv"))
+        PrintCsv(cp);
     else
         PrintTable(cp);
     return std::fflush(stdout) == 0 ? kExitOk : Failure("writing to standard output failed");
@@ -215,15 +337,32 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"convert", "convert [--from TYPE] --to TYPE INPUT OUTPUT",
          "convert a directory from one format into another",
-         WithTextFieldOptions({{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
-                               {"to", true, "--to TYPE       type of OUTPUT"}}),
+         WithTextFieldOptions(
+             {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
+              {"to", true, "--to TYPE       type of OUTPUT"},
+              {"sort", true, "--sort KEY      sort first: name | phone | lastcall | calls | baud | protocol"},
+              {"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"},
+              {"codepage", true, "--codepage CP   decode the report's names as code page 437 (default) or 1252"},
+              {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"}}),
          RunConvert},
-        {"list", "list [--from TYPE] [--json] [--codepage 437|1252] INPUT",
+        {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT",
          "print the entries of a directory",
-         WithTextFieldOptions({{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
-                               {"json", false, "--json          one JSON array, one object per entry"},
-                               {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
+         WithTextFieldOptions(
+             {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
+              {"json", false, "--json          one JSON array, one object per entry"},
+              {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
+              {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
          RunList},
+        {"merge", "merge [--from TYPE ...] --to TYPE OUTPUT INPUT...",
+         "write the entries of every INPUT, in order, into one OUTPUT",
+         WithTextFieldOptions(
+             {{"from", true, "--from TYPE     type of every INPUT, or given once per INPUT in order", true},
+              {"to", true, "--to TYPE       type of OUTPUT"},
+              {"sort", true, "--sort KEY      sort the merged entries (keys as for convert)"},
+              {"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"},
+              {"codepage", true, "--codepage CP   decode the report's names as code page 437 (default) or 1252"},
+              {"dry-run", false, "--dry-run       write nothing"}}),
+         RunMerge},
     };
     return commands;
 }

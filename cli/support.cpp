@@ -153,13 +153,41 @@ Session::~Session() {
     ResetEntryTable();
 }
 
+std::vector<DirEntry> CopyRecords() {
+    std::vector<DirEntry> records;
+    if (!entryTable.entryBlock || entryTable.entryCount <= 0) return records;
+    TableLock lock;
+    records.assign(EntryAt(0), EntryAt(0) + entryTable.entryCount);
+    return records;
+}
+
+void ClearTable() {
+    ListReset(entryTable.entryList);
+    ReleaseTable();
+}
+
+bool StoreRecords(const std::vector<DirEntry>& records) {
+    ClearTable();
+    if (records.size() > static_cast<size_t>(INT32_MAX) / kEntrySize) return false;
+    uint32_t size = static_cast<uint32_t>(records.size()) * kEntrySize;
+    entryTable.entryBlock = MemAlloc(size, true);
+    if (!entryTable.entryBlock) return false;
+    {
+        TableLock lock;
+        if (!records.empty()) std::memcpy(EntryAt(0), records.data(), size);
+    }
+    ListSetRedraw(entryTable.entryList, false);
+    for (size_t i = 0; i < records.size(); ++i) ListAddItem(entryTable.entryList);
+    ListSetRedraw(entryTable.entryList, true);
+    entryTable.entryCount = static_cast<int32_t>(records.size());
+    return true;
+}
+
 bool SetFileName(const std::string& path) {
     if (path.size() >= sizeof fileName) return false;
     std::memcpy(fileName, path.c_str(), path.size() + 1);
     return true;
 }
-
-namespace {
 
 bool IsWarning(const std::string& text) {
     static const int kWarnings[] = {IDS_TOO_MANY_ENTRIES};
@@ -170,6 +198,8 @@ bool IsWarning(const std::string& text) {
     }
     return false;
 }
+
+namespace {
 
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -242,6 +272,16 @@ std::string Decode(const char* text, size_t length, CodePage cp) {
             AppendUtf8(out, b < 0xA0 ? kCp1252C1[b - 0x80] : b);
     }
     return out;
+}
+
+bool ParseCodePage(const std::string& value, CodePage& cp) {
+    if (value == "437")
+        cp = CodePage::Cp437;
+    else if (value == "1252")
+        cp = CodePage::Cp1252;
+    else
+        return false;
+    return true;
 }
 
 std::string Decode(const char* text, CodePage cp) { return Decode(text, std::strlen(text), cp); }

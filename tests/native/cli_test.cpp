@@ -1,43 +1,7 @@
 // The dialmorph program end to end, as a script would run it.
-#include <sys/wait.h>
-
-#include <cstdio>
-
-#include "tests/native/format_support.h"
+#include "tests/native/cli_support.h"
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-class CliTest : public FormatTest {
-protected:
-    // Runs dialmorph with `args` (shell syntax) and collects both streams.
-    CliRun Dialmorph(const std::string& args, const std::string& stdinPath = "/dev/null") {
-        std::string outPath = PathOf("stdout.txt"), errPath = PathOf("stderr.txt");
-        std::string cmd = std::string("'") + DM_CLI_PATH + "' " + args + " <'" + stdinPath + "' >'" + outPath +
-                          "' 2>'" + errPath + "'";
-        int raw = std::system(cmd.c_str());
-        CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
-        Bytes out = ReadBytes(outPath), err = ReadBytes(errPath);
-        r.out.assign(out.begin(), out.end());
-        r.err.assign(err.begin(), err.end());
-        std::remove(outPath.c_str());
-        std::remove(errPath.c_str());
-        return r;
-    }
-
-    // A Telix file of these records, written by the library itself.
-    std::string TelixOf(const std::vector<DirEntry>& records, const std::string& name = "in.fon") {
-        SetTable(records);
-        std::string path = PathOf(name);
-        Use(path);
-        WriteTelixFile(nullptr);
-        return path;
-    }
-};
 
 TEST_F(CliTest, ConvertsAcrossFormatsAndDetectsTheInputType) {
     DirEntry e = Record("Caf\x82 BBS", "555-0100", "CAFE.SLC");
