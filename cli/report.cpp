@@ -161,13 +161,16 @@ std::string Describe(const DirEntry& before, const DirEntry& after, const FieldD
             if (cut) return label + " cut to " + std::to_string(a.size()) + " characters";
             return label + " changed";
         }
-        if (!kept && !b.empty()) return label + " " + Show(before, f, cp) + " dropped" + (a.empty() ? "" : " (comes back as " + Show(after, f, cp) + ")");
+        if (!kept && !b.empty())
+            return label + " " + Show(before, f, cp) + " dropped" +
+                   (a.empty() ? "" : " (comes back as " + Show(after, f, cp) + ")");
         if (cut) return label + " cut to " + std::to_string(a.size()) + " characters";
         return label + " " + Show(before, f, cp) + " becomes " + Show(after, f, cp);
     }
     if (!kept) {
         bool zero = f.kind == Kind::Calls && NumberOf(after, f) == 0;
-        return label + " " + Show(before, f, cp) + " dropped" + (zero ? "" : " (comes back as " + Show(after, f, cp) + ")");
+        return label + " " + Show(before, f, cp) + " dropped" +
+               (zero ? "" : " (comes back as " + Show(after, f, cp) + ")");
     }
     return label + " " + Show(before, f, cp) + " becomes " + Show(after, f, cp);
 }
@@ -296,6 +299,9 @@ std::string EntryWords(const DirEntry& before, const DirEntry& after, const bool
 // The report's lines for `records`, and how many of them the file takes.
 bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp, std::vector<EntryLoss>& losses,
              size_t& written) {
+    // Nothing to lose; and a Telix file of no entries does not even read back.
+    written = 0;
+    if (records.empty()) return true;
     bool kept[kFieldCount];
     if (!FindKeptFields(trip, kept)) return false;
 
@@ -355,7 +361,8 @@ int ReportLosses(const DirectoryType& to, CodePage cp, std::FILE* out) {
     for (const EntryLoss& l : losses) {
         if (l.index >= written) continue;
         ++lossy;
-        text += std::to_string(l.index + 1) + " " + Quoted(TextOf(records[l.index], kFields[0]), cp) + ": " + l.words + "\n";
+        std::string name = Quoted(TextOf(records[l.index], kFields[0]), cp);
+        text += std::to_string(l.index + 1) + " " + name + ": " + l.words + "\n";
     }
     size_t notWritten = records.size() - written;
     std::string holds = ": a " + to.name + " file holds " + std::to_string(written) + " entries\n";

@@ -172,8 +172,12 @@ TEST_F(LossReportTest, EntriesBeyondWhatTheFileHolds) {
 }
 
 TEST_F(LossReportTest, AnEmptyTable) {
-    SetTable({});
-    EXPECT_EQ(Report("procomm"), "summary: 0 entries to procomm: 0 come back as they were, 0 lose something, 0 not written\n");
+    for (const char* target : {"procomm", "procomm-plus", "telix"}) {
+        SetTable({});
+        EXPECT_EQ(Report(target), std::string("summary: 0 entries to ") + target +
+                                      ": 0 come back as they were, 0 lose something, 0 not written\n");
+        EXPECT_TRUE(portable::Messages().empty());
+    }
 }
 
 TEST_F(LossReportTest, AFailingScratchFileIsAFailureAndKeepsTheTable) {
