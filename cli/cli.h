@@ -130,8 +130,10 @@ public:
 // Reads INPUT ("-" is standard input) into the session's empty table, with the
 // reader of `fromType` or, when it is "", the one its name or contents show (a
 // text INPUT takes its fields from `args`).  Returns kExitOk or the exit status
-// to end with (the messages already printed).
-int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg);
+// to end with (the messages already printed).  With `wasText` given, text
+// field options are no error for another type, and it tells whether INPUT was
+// a text list.
+int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg, bool* wasText = nullptr);
 
 // The session's table as plain records: a copy of every record (none when
 // there is no block), and a table built from records, one list item each

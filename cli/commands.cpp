@@ -39,7 +39,7 @@ private:
 
 }  // namespace
 
-int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg) {
+int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg, bool* wasText) {
     InputFile input;
     std::string error;
     if (!input.Open(inputArg, error)) return Failure(error);
@@ -58,9 +58,10 @@ int LoadInput(const Args& args, const std::string& fromType, const std::string& 
     }
     if (type == FindType("text")) {
         if (int status = SetTextFields(args, input.Path(), inputArg); status != kExitOk) return status;
-    } else if (HasTextFieldOptions(args)) {
+    } else if (HasTextFieldOptions(args) && !wasText) {
         return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     }
+    if (wasText) *wasText = type == FindType("text");
     if (!SetFileName(input.Path())) return Failure(input.Path() + ": the path is longer than 255 bytes");
     type->read(nullptr);
     return ReportMessages() ? kExitFailure : kExitOk;
@@ -175,12 +176,18 @@ int RunMerge(const Args& args) {
 
     Session session;
     std::vector<DirEntry> merged;
+    bool anyText = false;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        if (int status = LoadInput(args, from[i], inputs[i]); status != kExitOk) return status;
+        // The fields of a text list apply to every text INPUT and to no other.
+        bool text = false;
+        if (int status = LoadInput(args, from[i], inputs[i], &text); status != kExitOk) return status;
+        anyText = anyText || text;
         std::vector<DirEntry> records = CopyRecords();
         merged.insert(merged.end(), records.begin(), records.end());
         ClearTable();
     }
+    if (HasTextFieldOptions(args) && !anyText)
+        return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     if (!StoreRecords(merged)) return Failure("out of memory for " + std::to_string(merged.size()) + " entries");
     return SortReportWrite(args, *to, args.positional[0]);
 }

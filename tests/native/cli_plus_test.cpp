@@ -88,6 +88,26 @@ TEST_F(CliTest, MergeTakesEveryInputInOrderAcrossFormats) {
     }
 }
 
+TEST_F(CliTest, MergeATextListWithADirectoryAndReport) {
+    const std::string list = std::string(DM_FIXTURES) + "/bbs_list.txt";
+    const std::string fields = "--name 0,25 --phone 26,14 --baud 41,6";
+    std::string fon = TelixOf(Numbered("Fon", 1));
+    std::string out = PathOf("all.fon");
+    // 14400 baud comes only from a text list or the Entry Data dialog; Telix has no code for it.
+    CliRun r = Dialmorph("merge --to telix --report " + fields + " '" + out + "' '" + fon + "' '" + list + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 'Pearly Gates             ': baud rate 14400 becomes 9600\n"
+                     "summary: 6 entries to telix: 5 come back as they were, 1 lose something, 0 not written\n");
+    std::vector<std::string> names = NamesOf(RecordsOf(ReadTelixFile, out));
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[0], "Fon0");
+    EXPECT_EQ(names[5].substr(0, 9), "Byte Barn");
+
+    r = Dialmorph("merge --to telix " + fields + " '" + out + "' '" + fon + "' '" + fon + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("for a text INPUT only"), std::string::npos) << r.err;
+}
+
 TEST_F(CliTest, MergeOverTheLimitWarnsAndKeepsTheFirstEntries) {
     std::string a = FileOf(WriteProcommFile, Numbered("A", 60), "a.dir");
     std::string b = FileOf(WriteProcommFile, Numbered("B", 60), "b.dir");
