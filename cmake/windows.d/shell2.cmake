@@ -7,7 +7,7 @@ add_dependencies(e2e_driver dialmorph)
 
 set(DM_E2E_OUT ${CMAKE_BINARY_DIR}/e2e)
 foreach(scenario open-telix-save-procommplus import-text-save-telix copy-between-two-programs
-                 wrong-type-empties-the-list)
+                 wrong-type-empties-the-list edit-by-double-click)
   add_test(NAME e2e.${scenario}
            COMMAND e2e_driver scenario ${scenario} ${CMAKE_SOURCE_DIR}/tests/fixtures ${DM_E2E_OUT})
   # The clipboard and the desktop are shared: nothing else may run beside them.

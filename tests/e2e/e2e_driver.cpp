@@ -377,11 +377,36 @@ void WrongTypeEmptiesTheList(const Paths& p) {
     app.CloseMenus();
 }
 
+// An entry edited in the Entry Data dialog, opened by a double-click on it.
+void EditByDoubleClick(const Paths& p) {
+    Program app("dialmorph");
+    if (!app.Start()) return;
+    std::string out = p.Out("E2E_EDITED.FON");
+    if (!app.ChooseFile(kOpen, p.In("e2e_three.fon"), 3) || !app.WaitForCount(3)) return;
+    // The first item sits at the list's top left corner.
+    const LPARAM at = MAKELPARAM(8, 4);
+    PostMessageA(app.List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
+    PostMessageA(app.List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
+    HWND dialog = app.WaitForDialog("Entry Data");
+    if (!dialog) return;
+    Check(TextOf(GetDlgItem(dialog, 13)) == "Alpha BBS", "the dialog shows another entry");
+    app.Send(GetDlgItem(dialog, 13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Alpha Edited"));
+    app.Send(GetDlgItem(dialog, 23), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("77"));
+    PostMessageA(dialog, WM_COMMAND, 10, 0);
+    if (!app.WaitForNoDialog()) return;
+    if (!app.ChooseFile(kSaveAs, out, 3)) return;
+    app.ListCount();
+    if (WaitForFile(out)) SameBytes(out, p.In("e2e_edited_expected.fon"));
+}
+
 bool RunScenario(const std::string& name, const Paths& p) {
     if (name == "open-telix-save-procommplus") OpenTelixSaveProcommPlus(p);
     else if (name == "import-text-save-telix") ImportTextSaveTelix(p);
     else if (name == "copy-between-two-programs") CopyBetweenTwoPrograms(p);
     else if (name == "wrong-type-empties-the-list") WrongTypeEmptiesTheList(p);
+    else if (name == "edit-by-double-click") EditByDoubleClick(p);
     else return false;
     return true;
 }
