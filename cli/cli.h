@@ -112,9 +112,8 @@ private:
     std::string path_;
 };
 
-// Copies a whole stream into a file, or a file into a stream (binary).
+// Copies a whole stream into a file (binary).
 bool CopyStreamToFile(std::FILE* in, const std::string& path);
-bool CopyFileToStream(const std::string& path, std::FILE* out);
 
 // ---- Running the readers and writers on the portable platform
 

@@ -94,24 +94,26 @@ int SortKeyOf(const Args& args) {
 }
 
 // Writes the session's table as `to` into OUTPUT ("-" is standard output; with
-// dryRun a scratch file that is thrown away, so the writer's warnings still
+// dryRun a scratch stream that is thrown away, so the writer's warnings still
 // show).  Returns the exit status.
 int WriteOutput(const DirectoryType& to, const std::string& outputArg, bool dryRun) {
-    TempFile spool;  // the writer's target when the output is stdout or nowhere
-    bool toSpool = dryRun || outputArg == "-";
-    if (toSpool) {
-        if (!spool.Ok()) return Failure("cannot create a temporary file for the output");
-        // A spool file only lives until it is copied out: flushing it to disk
-        // buys nothing.
-        portable::SetDurableCommit(false);
+    // Standard output and the scratch stream take the writer's bytes straight
+    // away: only a failing stream can stop a save part way, and then nothing
+    // could have been delivered whole anyway.
+    std::FILE* sink = nullptr;
+    if (dryRun) {
+        sink = std::tmpfile();
+        if (!sink) return Failure("cannot create a temporary file for the output");
+    } else if (outputArg == "-") {
+        sink = stdout;
     }
-    const std::string& outputPath = toSpool ? spool.Path() : outputArg;
+    const std::string outputPath = sink ? "-" : outputArg;
     if (!SetFileName(outputPath)) return Failure(outputPath + ": the path is longer than 255 bytes");
+    portable::SaveToStream(sink);
     to.write(nullptr);
-    portable::SetDurableCommit(true);
+    portable::SaveToStream(nullptr);
+    if (dryRun) std::fclose(sink);
     if (ReportMessages()) return kExitFailure;
-    if (!dryRun && toSpool && !CopyFileToStream(spool.Path(), stdout))
-        return Failure("writing to standard output failed");
     return kExitOk;
 }
 

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    // Whole directories go to stdout: fewer, larger writes.
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     if (argc < 2) return cli::UsageError("no command given");
     std::string first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {

@@ -123,28 +123,13 @@ bool CopyStreamToFile(std::FILE* in, const std::string& path) {
     return ok;
 }
 
-bool CopyFileToStream(const std::string& path, std::FILE* out) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    static char buf[1 << 16];
-    bool ok = true;
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        if (std::fwrite(buf, 1, n, out) != n) {
-            ok = false;
-            break;
-        }
-    if (std::ferror(in)) ok = false;
-    std::fclose(in);
-    if (std::fflush(out) != 0) ok = false;
-    return ok;
-}
-
 // ---- Sessions and messages
 
 Session::Session() {
     ResetEntryTable();
     entryTable.entryList = portable::CreateList();
+    // Nobody reads the call log here; a big directory would only fill it.
+    portable::List(entryTable.entryList).recordCalls = false;
 }
 
 Session::~Session() {

@@ -3,6 +3,7 @@
 // files, and the guard that keeps a save from ever destroying the old file.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,36 +13,52 @@
 
 namespace fmt {
 
+// Index of the first NUL among the first `limit` bytes, or `limit`.  Looks at
+// eight bytes at a time: texts are copied for every entry of every file.
+inline size_t FindNul(const uint8_t* p, size_t limit) {
+    size_t i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+        if (zero) return i + static_cast<size_t>(std::countr_zero(zero) >> 3);  // lowest flag is exact
+    }
+    for (; i < limit; ++i)
+        if (p[i] == 0) return i;
+    return limit;
+}
+
+// Copies the first `n` of `width` bytes and zeroes the rest.  `width` is known
+// where this is inlined, so the clearing is a few wide stores.
+inline void CopyPadded(uint8_t* dst, const uint8_t* src, size_t n, size_t width) {
+    std::memset(dst, 0, width);
+    std::memcpy(dst, src, n);
+}
+
 // Copies a file text field into a record field: the bytes up to the field's
 // first NUL, never past `width` bytes and never more than the record holds
-// (its capacity less the NUL).  `dst` ends NUL-terminated.
+// (its capacity less the NUL).  The rest of the record field becomes NUL.
 template <size_t N>
-void TakeText(char (&dst)[N], const uint8_t* src, size_t width) {
-    size_t n = 0;
+inline void TakeText(char (&dst)[N], const uint8_t* src, size_t width) {
     size_t limit = width < N - 1 ? width : N - 1;
-    while (n < limit && src[n] != 0) ++n;
-    std::memcpy(dst, src, n);
-    std::memset(dst + n, 0, N - n);
+    CopyPadded(reinterpret_cast<uint8_t*>(dst), src, FindNul(src, limit), N);
 }
 
 // Length of a record text, at most its capacity less the NUL even when a damaged
 // record lacks the NUL.
 template <size_t N>
-size_t TextLength(const char (&src)[N]) {
-    size_t n = 0;
-    while (n < N - 1 && src[n] != 0) ++n;
-    return n;
+inline size_t TextLength(const char (&src)[N]) {
+    return FindNul(reinterpret_cast<const uint8_t*>(src), N - 1);
 }
 
 // Copies at most `maxChars` characters of a record text into a file field of
 // `width` bytes; the rest of the field becomes NUL.
 template <size_t N>
-void PutText(uint8_t* dst, size_t width, const char (&src)[N], size_t maxChars) {
+inline void PutText(uint8_t* dst, size_t width, const char (&src)[N], size_t maxChars) {
     size_t n = TextLength(src);
     if (n > maxChars) n = maxChars;
     if (n > width) n = width;
-    std::memcpy(dst, src, n);
-    std::memset(dst + n, 0, width - n);
+    CopyPadded(dst, reinterpret_cast<const uint8_t*>(src), n, width);
 }
 
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -22,6 +22,9 @@
 #else
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -36,6 +39,7 @@ struct PortableFile {
     std::string path;      // the file written (the temporary one when replacing)
     std::string target;    // the file a commit replaces; empty for a plain file
     bool failed = false;   // a write fell short
+    bool toStream = false; // a save into State::saveStream; fp is that stream
 };
 
 struct State {
@@ -44,6 +48,7 @@ struct State {
     int allocations = 0, writes = 0, reads = 0, live = 0;
     int failAllocAt = 0, failWriteAt = 0, failReadAt = 0;
     bool failCommit = false;
+    std::FILE* saveStream = nullptr;
     bool durable = true;
     uint32_t maxBlock = 1u << 30;
     std::map<uint32_t, std::string> formatNames;
@@ -76,7 +81,28 @@ constexpr TextEntry kTexts[] = {
 FileHandle OpenWith(const char* path, const char* mode, const std::string& target) {
     std::FILE* fp = std::fopen(path, mode);
     if (!fp) return kFileError;
-    return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target});
+    // Directories are read and written in small records: a larger buffer
+    // saves most of the system calls.
+    std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
+    return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target, false, false});
+}
+
+// One thread uses these files: the unlocked stdio calls, where the C library
+// has them, spare a lock per record.
+size_t ReadBytes(void* buf, size_t count, std::FILE* fp) {
+#if defined(__GLIBC__)
+    return fread_unlocked(buf, 1, count, fp);
+#else
+    return std::fread(buf, 1, count, fp);
+#endif
+}
+
+size_t WriteBytes(const void* buf, size_t count, std::FILE* fp) {
+#if defined(__GLIBC__)
+    return fwrite_unlocked(buf, 1, count, fp);
+#else
+    return std::fwrite(buf, 1, count, fp);
+#endif
 }
 
 bool FlushToDisk(std::FILE* fp) {
@@ -106,6 +132,7 @@ FileHandle FileCreate(const char* path) { return OpenWith(path, "wb", ""); }
 
 int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
     PortableFile* of = AsFile(f);
+    if (of->toStream) return -1;
     int whence = origin == kSeekEnd ? SEEK_END : origin == kSeekCur ? SEEK_CUR : SEEK_SET;
     if (std::fseek(of->fp, offset, whence) != 0) return -1;
     long pos = std::ftell(of->fp);
@@ -117,7 +144,8 @@ uint32_t FileRead(FileHandle f, void* buf, uint32_t count) {
     PortableFile* of = AsFile(f);
     ++s.reads;
     if (s.failReadAt && s.reads == s.failReadAt) return kIoError;
-    size_t n = std::fread(buf, 1, count, of->fp);
+    if (of->toStream) return kIoError;
+    size_t n = ReadBytes(buf, count, of->fp);
     if (n < count && std::ferror(of->fp)) return kIoError;
     return static_cast<uint32_t>(n);
 }
@@ -130,18 +158,22 @@ uint32_t FileWrite(FileHandle f, const void* buf, uint32_t count) {
         of->failed = true;
         return 0;
     }
-    size_t n = std::fwrite(buf, 1, count, of->fp);
+    size_t n = WriteBytes(buf, count, of->fp);
     if (n < count) of->failed = true;
     return static_cast<uint32_t>(n);
 }
 
 void FileClose(FileHandle f) {
     PortableFile* of = AsFile(f);
-    std::fclose(of->fp);
+    if (!of->toStream) std::fclose(of->fp);
     delete of;
 }
 
 FileHandle FileCreateReplacing(const char* path) {
+    if (S().saveStream) {
+        auto* of = new PortableFile{S().saveStream, path, path, false, true};
+        return reinterpret_cast<FileHandle>(of);
+    }
     // The temporary file sits next to the target so that the final rename
     // stays on one file system.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -158,6 +190,11 @@ FileHandle FileCreateReplacing(const char* path) {
 
 bool FileCommit(FileHandle f) {
     PortableFile* of = AsFile(f);
+    if (of->toStream) {
+        bool ok = !of->failed && !S().failCommit && std::fflush(of->fp) == 0;
+        delete of;
+        return ok;
+    }
     bool ok = !of->failed && !S().failCommit && (S().durable ? FlushToDisk(of->fp) : std::fflush(of->fp) == 0);
     ok = (std::fclose(of->fp) == 0) && ok;
     if (ok) ok = ReplaceFile(of->path, of->target);
@@ -168,12 +205,39 @@ bool FileCommit(FileHandle f) {
 
 void FileAbandon(FileHandle f) {
     PortableFile* of = AsFile(f);
+    if (of->toStream) {
+        delete of;
+        return;
+    }
     std::fclose(of->fp);
     if (!of->target.empty()) std::remove(of->path.c_str());
     delete of;
 }
 
 // ---- Memory
+
+namespace {
+
+// A table of thousands of records is megabytes that a reader fills at once;
+// in huge pages that costs a few page faults instead of one per 4 KB.  nullptr
+// where that is not to be had (the caller then allocates as usual).
+unsigned char* LargeBlock(size_t bytes, bool zeroInit) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t{1} << 21;
+    if (bytes < kHuge) return nullptr;
+    void* p = nullptr;
+    if (posix_memalign(&p, kHuge, bytes) != 0) return nullptr;
+    madvise(p, bytes & ~(kHuge - 1), MADV_HUGEPAGE);  // the whole huge pages inside
+    if (zeroInit) std::memset(p, 0, bytes);
+    return static_cast<unsigned char*>(p);
+#else
+    (void)bytes;
+    (void)zeroInit;
+    return nullptr;
+#endif
+}
+
+}  // namespace
 
 MemHandle MemAlloc(uint32_t size, bool zeroInit) {
     State& s = S();
@@ -183,7 +247,8 @@ MemHandle MemAlloc(uint32_t size, bool zeroInit) {
     // A 0-byte block is still a real, distinct allocation.  Other blocks get not
     // one byte more than asked, so that the sanitizers see any read past the end.
     size_t bytes = size ? size : 1u;
-    unsigned char* data = static_cast<unsigned char*>(zeroInit ? std::calloc(bytes, 1) : std::malloc(bytes));
+    unsigned char* data = LargeBlock(bytes, zeroInit);
+    if (!data) data = static_cast<unsigned char*>(zeroInit ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!data) return 0;
     ++s.live;
     return reinterpret_cast<MemHandle>(new Block{size, 0, data});
@@ -217,7 +282,7 @@ void ListAddItem(ListRef list) {
     auto* l = AsList(list);
     l->count++;
     l->selected.push_back(false);
-    l->calls.push_back("add");
+    if (l->recordCalls) l->calls.push_back("add");
 }
 
 void ListInsertItem(ListRef list, int32_t index) {
@@ -226,13 +291,13 @@ void ListInsertItem(ListRef list, int32_t index) {
     if (index < 0 || index > l->count) index = l->count;
     l->selected.insert(l->selected.begin() + index, false);
     l->count++;
-    l->calls.push_back("insert " + std::to_string(index));
+    if (l->recordCalls) l->calls.push_back("insert " + std::to_string(index));
 }
 
 void ListDeleteItem(ListRef list, int32_t index) {
     if (!list) return;
     auto* l = AsList(list);
-    l->calls.push_back("delete " + std::to_string(index));
+    if (l->recordCalls) l->calls.push_back("delete " + std::to_string(index));
     if (index < 0 || index >= l->count) return;
     l->selected.erase(l->selected.begin() + index);
     l->count--;
@@ -243,7 +308,7 @@ void ListReset(ListRef list) {
     auto* l = AsList(list);
     l->count = 0;
     l->selected.clear();
-    l->calls.push_back("reset");
+    if (l->recordCalls) l->calls.push_back("reset");
 }
 
 int32_t ListCount(ListRef list) { return list ? AsList(list)->count : 0; }
@@ -265,7 +330,7 @@ int32_t ListSelCount(ListRef list) {
 void ListSetSel(ListRef list, bool select, int32_t index) {
     if (!list) return;
     auto* l = AsList(list);
-    l->calls.push_back(std::string("setsel ") + (select ? "1 " : "0 ") + std::to_string(index));
+    if (l->recordCalls) l->calls.push_back(std::string("setsel ") + (select ? "1 " : "0 ") + std::to_string(index));
     if (index == -1) {
         for (size_t i = 0; i < l->selected.size(); ++i) l->selected[i] = select;
     } else if (index >= 0 && index < l->count) {
@@ -276,11 +341,11 @@ void ListSetSel(ListRef list, bool select, int32_t index) {
 void ListSetRedraw(ListRef list, bool on) {
     if (!list) return;
     AsList(list)->redraw = on;
-    AsList(list)->calls.push_back(on ? "redraw 1" : "redraw 0");
+    if (AsList(list)->recordCalls) AsList(list)->calls.push_back(on ? "redraw 1" : "redraw 0");
 }
 
 void ListInvalidate(ListRef list) {
-    if (list) AsList(list)->calls.push_back("invalidate");
+    if (list && AsList(list)->recordCalls) AsList(list)->calls.push_back("invalidate");
 }
 
 // ---- Clipboard
@@ -394,6 +459,7 @@ void FailAllocation(int n) { S().failAllocAt = n ? S().allocations + n : 0; }
 void FailWrite(int n) { S().failWriteAt = n ? S().writes + n : 0; }
 void FailRead(int n) { S().failReadAt = n ? S().reads + n : 0; }
 void FailCommit(bool fail) { S().failCommit = fail; }
+void SaveToStream(std::FILE* stream) { S().saveStream = stream; }
 void SetDurableCommit(bool durable) { S().durable = durable; }
 int AllocationCount() { return S().allocations; }
 int WriteCount() { return S().writes; }

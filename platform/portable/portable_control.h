@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct FakeList {
     int32_t count = 0;
     std::vector<bool> selected;   // one flag per item
     bool redraw = true;
+    bool recordCalls = true;      // false keeps `calls` empty (the command line)
     std::vector<std::string> calls;
 };
 
@@ -50,8 +52,13 @@ void FailWrite(int n);
 void FailRead(int n);
 void FailCommit(bool fail);
 // With false, a commit no longer flushes the file to disk before it replaces
-// the target (for spool files that are copied out and removed at once).
+// the target (for scratch files that are read back and removed at once).
 void SetDurableCommit(bool durable);
+// While a stream is set, a save (FileCreateReplacing .. FileCommit) writes
+// straight into it instead of a file, whatever its path: how the command line
+// writes to stdout.  A commit flushes the stream; nothing written can be taken
+// back.  The failure switches still apply.  nullptr goes back to files.
+void SaveToStream(std::FILE* stream);
 int AllocationCount();
 int WriteCount();
 int ReadCount();

@@ -44,6 +44,17 @@ TEST_F(CliTest, StandardInputAndOutput) {
     EXPECT_TRUE(r.err.empty());
 }
 
+TEST_F(CliTest, AFailingStandardOutputIsAFailure) {
+    std::string fon = TelixOf({Record("Full")});
+    std::string cmd = std::string("'") + DM_CLI_PATH + "' convert --to telix '" + fon + "' - >/dev/full 2>'" +
+                      PathOf("err.txt") + "'";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    Bytes err = ReadBytes(PathOf("err.txt"));
+    EXPECT_EQ(std::string(err.begin(), err.end()), "dialmorph: Write Telix File: Write to file failed\n");
+}
+
 TEST_F(CliTest, FailuresWarningsAndUsageErrors) {
     std::string fon = TelixOf(std::vector<DirEntry>(101, Record("R")));
     std::string odd = PathOf("odd.bin");
