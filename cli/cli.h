@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/textimport.h"
 #include "model/direntry.h"
 
 namespace cli {
@@ -69,8 +70,8 @@ int Failure(const std::string& text);
 
 struct DirectoryType {
     std::string name;               // as given to --from / --to
-    void (*read)(void* owner);      // nullptr when the type cannot be read
-    void (*write)(void* owner);     // nullptr when the type cannot be written
+    void (*read)(WindowRef owner);   // nullptr when the type cannot be read
+    void (*write)(WindowRef owner);  // nullptr when the type cannot be written
 };
 const std::vector<DirectoryType>& DirectoryTypes();
 const DirectoryType* FindType(const std::string& name);
@@ -95,6 +96,9 @@ bool HasTextExtension(const std::string& path);
 // into the field definition the import will be given; messages name the file
 // `shownName`.  kExitOk, or the status to end with after a message.
 int SetTextFields(const Args& args, const std::string& path, const std::string& shownName);
+// The fields SetTextFields found, which the command line's Field Definition
+// dialog (cli/frontend.cpp) accepts.
+extern FieldDefinitionValues textFields;
 
 // ---- Files
 
@@ -148,8 +152,9 @@ bool SetFileName(const std::string& path);
 // "dialmorph: CAPTION: MESSAGE" (line breaks become spaces) and forgets them.
 // Returns true when one of them was a failure rather than a warning.
 bool ReportMessages();
-// True when a message text is a warning (the logic went on) rather than a failure.
-bool IsWarning(const std::string& text);
+// True when the message of string `messageId` is a warning (the logic went on)
+// rather than a failure.
+bool IsWarning(int messageId);
 
 // Text of a directory field in UTF-8, from code page 437 or 1252.
 enum class CodePage { Cp437, Cp1252 };
