@@ -11,7 +11,7 @@
 #include "model/direntry.h"
 #include "platform/platform.h"
 
-namespace fmt {
+namespace formatutil {
 
 // Index of the first NUL among the first `limit` bytes, or `limit`.  Looks at
 // eight bytes at a time: texts are copied for every entry of every file.
@@ -150,4 +150,4 @@ private:
     FileHandle handle_;
 };
 
-}  // namespace fmt
+}  // namespace formatutil

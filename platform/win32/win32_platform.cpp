@@ -123,7 +123,11 @@ uint32_t MemSize(MemHandle h) { return h ? static_cast<uint32_t>(GlobalSize(rein
 
 // ---- The list
 
-static const char kEmptyItem[] = "";
+namespace {
+
+constexpr char kEmptyItem[] = "";
+
+}  // namespace
 
 void ListAddItem(ListRef list) {
     if (list) SendMessageA(AsHwnd(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kEmptyItem));
