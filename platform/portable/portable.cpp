@@ -44,7 +44,7 @@ struct PortableFile {
 
 struct State {
     std::vector<portable::ShownMessage> messages;
-    bool failCommit = false;
+    bool failCommit = false;  // the save functions read it; portable::FailCommit sets it
     std::FILE* saveStream = nullptr;
     bool durable = true;
     std::map<uint32_t, std::string> formatNames;
