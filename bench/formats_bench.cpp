@@ -10,7 +10,7 @@
 
 #include "formats/formats.h"
 #include "model/entrytable.h"
-#include "platform/portable/portable_control.h"
+#include "tests/support/fake_platform.h"
 #include "tests/native/random_entries.h"
 
 namespace {
@@ -42,15 +42,15 @@ std::FILE* NullStream() {
 
 // Everything the logic records would grow without end over many iterations.
 void Forget() {
-    portable::ClearRecords();
-    portable::List(entryTable.entryList).calls.clear();
+    fake::ClearRecords();
+    fake::List(entryTable.entryList).calls.clear();
 }
 
 bool WriteBigFon(const std::string& path) {
     LoadRandomTable();
     UseFile(path);
     WriteTelixFile(nullptr);
-    bool ok = portable::Messages().empty();
+    bool ok = fake::Messages().empty();
     EmptyTable();
     return ok;
 }
@@ -87,7 +87,7 @@ void BM_ReadTelix32767(benchmark::State& state) {
 // file:1 is a real save (a temporary file flushed to disk, then renamed over
 // the old one); file:0 writes into a stream, as the command line does for stdout.
 void BM_WriteTelix32767(benchmark::State& state) {
-    portable::SaveToStream(state.range(0) == 0 ? NullStream() : nullptr);
+    fake::SaveToStream(state.range(0) == 0 ? NullStream() : nullptr);
     LoadRandomTable();
     UseFile(BenchFiles().out);
     for (auto _ : state) {
@@ -95,12 +95,12 @@ void BM_WriteTelix32767(benchmark::State& state) {
         Forget();
     }
     EmptyTable();
-    portable::SaveToStream(nullptr);
+    fake::SaveToStream(nullptr);
     state.SetBytesProcessed(state.iterations() * (64 + 86 * int64_t{kEntries}));
 }
 
 void BM_ConvertTelixToProcommPlus(benchmark::State& state) {
-    portable::SaveToStream(state.range(0) == 0 ? NullStream() : nullptr);
+    fake::SaveToStream(state.range(0) == 0 ? NullStream() : nullptr);
     for (auto _ : state) {
         EmptyTable();
         UseFile(BenchFiles().bigFon);
@@ -110,7 +110,7 @@ void BM_ConvertTelixToProcommPlus(benchmark::State& state) {
         Forget();
     }
     EmptyTable();
-    portable::SaveToStream(nullptr);
+    fake::SaveToStream(nullptr);
 }
 
 BENCHMARK(BM_ReadTelix32767)->Unit(benchmark::kMillisecond);
@@ -121,7 +121,7 @@ BENCHMARK(BM_ConvertTelixToProcommPlus)->ArgName("file")->Arg(0)->Arg(1)->Unit(b
 
 int main(int argc, char** argv) {
     ResetEntryTable();
-    entryTable.entryList = portable::CreateList();
+    entryTable.entryList = fake::CreateList();
     if (argc == 3 && std::strcmp(argv[1], "--write-big-fon") == 0) return WriteBigFon(argv[2]) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

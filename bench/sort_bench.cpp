@@ -7,7 +7,7 @@
 
 #include "model/entrytable.h"
 #include "model/sorting.h"
-#include "platform/portable/portable_control.h"
+#include "tests/support/fake_platform.h"
 #include "tests/native/random_entries.h"
 #include "tests/native/reference_sort.h"
 
@@ -26,7 +26,7 @@ void BM_SortEntries(benchmark::State& state) {
     int key = static_cast<int>(state.range(0));
     int32_t n = static_cast<int32_t>(state.range(1));
     std::vector<DirEntry> entries = RandomEntries(42, n);
-    portable::Reset();
+    fake::Reset();
     ResetEntryTable();
     entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(n) * kEntrySize, true);
     entryTable.entryCount = n;

@@ -18,7 +18,7 @@
 #include "formats/formats.h"
 #include "formats/textimport.h"
 #include "model/entrytable.h"
-#include "platform/portable/portable_control.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
@@ -73,22 +73,22 @@ const BbsFile& File() {
 void BM_ReadTextFile(benchmark::State& state) {
     const BbsFile& file = File();
     std::snprintf(fileName, sizeof fileName, "%s", file.path().c_str());
-    portable::FieldDefChoice choice;
+    fake::FieldDefChoice choice;
     choice.nameColumn = kFields.nameColumn, choice.nameLength = kFields.nameLength;
     choice.phoneColumn = kFields.phoneColumn, choice.phoneLength = kFields.phoneLength;
     choice.baudColumn = kFields.baudColumn, choice.baudLength = kFields.baudLength;
     int32_t entries = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        portable::Reset();
-        portable::SetFieldDefinitionChoice(choice);
+        fake::Reset();
+        fake::SetFieldDefinitionChoice(choice);
         ReleaseTable();
         ResetEntryTable();  // no list: the in-memory stand-in would be timed, not the import
         state.ResumeTiming();
         ReadTextFile(nullptr);
         entries = entryTable.entryCount;
     }
-    if (!portable::Messages().empty()) state.SkipWithError(portable::Messages()[0].text.c_str());
+    if (!fake::Messages().empty()) state.SkipWithError(fake::Messages()[0].text.c_str());
     ReleaseTable();
     state.counters["entries"] = entries;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));

@@ -1,6 +1,8 @@
 // The command-line front end: an option parser, one function per subcommand,
 // and the services they share (directory types, spooling stdin and stdout,
-// running a reader or writer and reporting what it showed).
+// running a reader or writer and reporting what it showed).  Each block is
+// headed by the file that defines it; the front-end services the model and the
+// formats call (platform/platform.h) are in cli/frontend.cpp.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/textimport.h"
 #include "model/direntry.h"
 
 namespace cli {
@@ -16,7 +19,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// ---- Options
+// ---- Options (cli/args.cpp)
 
 struct OptionDef {
     std::string name;    // without the leading "--"
@@ -46,7 +49,7 @@ struct Args {
 bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out,
                std::string& error);
 
-// ---- Subcommands
+// ---- Subcommands (cli/commands.cpp)
 
 struct Command {
     std::string name;
@@ -59,18 +62,20 @@ struct Command {
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& Commands();
 
+// ---- Messages (cli/support.cpp)
+
 // Prints "dialmorph: TEXT" on stderr and returns kExitUsage (the caller adds
 // the usage hint).
 int UsageError(const std::string& text);
 // Prints "dialmorph: TEXT" on stderr and returns kExitFailure.
 int Failure(const std::string& text);
 
-// ---- Directory types
+// ---- Directory types (cli/support.cpp)
 
 struct DirectoryType {
     std::string name;               // as given to --from / --to
-    void (*read)(void* owner);      // nullptr when the type cannot be read
-    void (*write)(void* owner);     // nullptr when the type cannot be written
+    void (*read)(WindowRef owner);   // nullptr when the type cannot be read
+    void (*write)(WindowRef owner);  // nullptr when the type cannot be written
 };
 const std::vector<DirectoryType>& DirectoryTypes();
 const DirectoryType* FindType(const std::string& name);
@@ -95,8 +100,11 @@ bool HasTextExtension(const std::string& path);
 // into the field definition the import will be given; messages name the file
 // `shownName`.  kExitOk, or the status to end with after a message.
 int SetTextFields(const Args& args, const std::string& path, const std::string& shownName);
+// The fields SetTextFields found, which the command line's Field Definition
+// dialog (cli/frontend.cpp) accepts.
+extern FieldDefinitionValues textFields;
 
-// ---- Files
+// ---- Files (cli/support.cpp)
 
 // A temporary file that is removed when this goes out of scope.
 class TempFile {
@@ -115,7 +123,7 @@ private:
 // Copies a whole stream into a file (binary).
 bool CopyStreamToFile(std::FILE* in, const std::string& path);
 
-// ---- Running the readers and writers on the portable platform
+// ---- Running the readers and writers on the portable platform (cli/support.cpp)
 
 // A clean table with an in-memory list; released again by the destructor.
 class Session {
@@ -125,14 +133,6 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 };
-
-// Reads INPUT ("-" is standard input) into the session's empty table, with the
-// reader of `fromType` or, when it is "", the one its name or contents show (a
-// text INPUT takes its fields from `args`).  Returns kExitOk or the exit status
-// to end with (the messages already printed).  With `wasText` given, text
-// field options are no error for another type, and it tells whether INPUT was
-// a text list.
-int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg, bool* wasText = nullptr);
 
 // The session's table as plain records: a copy of every record (none when
 // there is no block), and a table built from records, one list item each
@@ -148,8 +148,11 @@ bool SetFileName(const std::string& path);
 // "dialmorph: CAPTION: MESSAGE" (line breaks become spaces) and forgets them.
 // Returns true when one of them was a failure rather than a warning.
 bool ReportMessages();
-// True when a message text is a warning (the logic went on) rather than a failure.
-bool IsWarning(const std::string& text);
+// True when the message of string `messageId` is a warning (the logic went on)
+// rather than a failure.
+bool IsWarning(int messageId);
+
+// ---- Code pages (cli/support.cpp)
 
 // Text of a directory field in UTF-8, from code page 437 or 1252.
 enum class CodePage { Cp437, Cp1252 };
@@ -158,7 +161,17 @@ std::string Decode(const char* text, size_t length, CodePage cp);
 // --codepage: "437" or "1252"; false for anything else.
 bool ParseCodePage(const std::string& value, CodePage& cp);
 
-// ---- Loss report
+// ---- Reading an INPUT (cli/commands.cpp)
+
+// Reads INPUT ("-" is standard input) into the session's empty table, with the
+// reader of `fromType` or, when it is "", the one its name or contents show (a
+// text INPUT takes its fields from `args`).  Returns kExitOk or the exit status
+// to end with (the messages already printed).  With `wasText` given, text
+// field options are no error for another type, and it tells whether INPUT was
+// a text list.
+int LoadInput(const Args& args, const std::string& fromType, const std::string& inputArg, bool* wasText = nullptr);
+
+// ---- Loss report (cli/report.cpp)
 
 // Tells, entry by entry, what writing the session's table as `to` and reading
 // it back would not give back as it was, then one summary line, on `out`.

@@ -342,22 +342,33 @@ int RunList(const Args& args) {
 
 }  // namespace
 
+namespace {
+
+// Options more than one command takes, each with its help line written once.
+const OptionDef kFromInput{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"};
+const OptionDef kTo{"to", true, "--to TYPE       type of OUTPUT"};
+const OptionDef kReport{"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"};
+const OptionDef kReportCodePage{"codepage", true,
+                                "--codepage CP   decode the report's names as code page 437 (default) or 1252"};
+
+}  // namespace
+
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"convert", "convert [--from TYPE] --to TYPE INPUT OUTPUT",
          "convert a directory from one format into another",
          WithTextFieldOptions(
-             {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
-              {"to", true, "--to TYPE       type of OUTPUT"},
+             {kFromInput,
+              kTo,
               {"sort", true, "--sort KEY      sort first: name | phone | lastcall | calls | baud | protocol"},
-              {"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"},
-              {"codepage", true, "--codepage CP   decode the report's names as code page 437 (default) or 1252"},
+              kReport,
+              kReportCodePage,
               {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"}}),
          RunConvert},
         {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT",
          "print the entries of a directory",
          WithTextFieldOptions(
-             {{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"},
+             {kFromInput,
               {"json", false, "--json          one JSON array, one object per entry"},
               {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
               {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
@@ -366,10 +377,10 @@ const std::vector<Command>& Commands() {
          "write the entries of every INPUT, in order, into one OUTPUT",
          WithTextFieldOptions(
              {{"from", true, "--from TYPE     type of every INPUT, or given once per INPUT in order", true},
-              {"to", true, "--to TYPE       type of OUTPUT"},
+              kTo,
               {"sort", true, "--sort KEY      sort the merged entries (keys as for convert)"},
-              {"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"},
-              {"codepage", true, "--codepage CP   decode the report's names as code page 437 (default) or 1252"},
+              kReport,
+              kReportCodePage,
               {"dry-run", false, "--dry-run       write nothing"}}),
          RunMerge},
     };

@@ -213,11 +213,11 @@ private:
     // True when only warnings were shown since the last call; forgets them.
     bool Quiet() {
         for (const portable::ShownMessage& m : portable::Messages())
-            if (!IsWarning(m.text)) {
+            if (!IsWarning(m.id)) {
                 ReportMessages();
                 return false;
             }
-        portable::ClearRecords();
+        portable::ClearMessages();
         return true;
     }
     bool Failed(const std::string& text) {

@@ -128,8 +128,6 @@ bool CopyStreamToFile(std::FILE* in, const std::string& path) {
 Session::Session() {
     ResetEntryTable();
     entryTable.entryList = portable::CreateList();
-    // Nobody reads the call log here; a big directory would only fill it.
-    portable::List(entryTable.entryList).recordCalls = false;
 }
 
 Session::~Session() {
@@ -174,13 +172,10 @@ bool SetFileName(const std::string& path) {
     return true;
 }
 
-bool IsWarning(const std::string& text) {
-    static const int kWarnings[] = {IDS_TOO_MANY_ENTRIES};
-    for (int id : kWarnings) {
-        char buf[256];
-        LoadText(id, buf, sizeof buf);
-        if (text == buf) return true;
-    }
+bool IsWarning(int messageId) {
+    static constexpr int kWarnings[] = {IDS_TOO_MANY_ENTRIES};
+    for (int id : kWarnings)
+        if (messageId == id) return true;
     return false;
 }
 
@@ -198,9 +193,9 @@ bool ReportMessages() {
     bool failed = false;
     for (const portable::ShownMessage& m : portable::Messages()) {
         std::fprintf(stderr, "dialmorph: %s: %s\n", OneLine(m.caption).c_str(), OneLine(m.text).c_str());
-        if (!IsWarning(m.text)) failed = true;
+        if (!IsWarning(m.id)) failed = true;
     }
-    portable::ClearRecords();
+    portable::ClearMessages();
     return failed;
 }
 

@@ -9,10 +9,11 @@
 
 #include "cli/cli.h"
 #include "formats/textimport.h"
-#include "platform/portable/portable_control.h"
 #include "resources/stringids.h"
 
 namespace cli {
+
+FieldDefinitionValues textFields;
 
 namespace {
 
@@ -136,12 +137,7 @@ int SetTextFields(const Args& args, const std::string& path, const std::string& 
         columns[f] = static_cast<uint16_t>(at);
         lengths[f] = static_cast<uint16_t>(value.size());
     }
-    portable::FieldDefChoice choice;
-    choice.accept = true;
-    choice.nameColumn = columns[0], choice.nameLength = lengths[0];
-    choice.phoneColumn = columns[1], choice.phoneLength = lengths[1];
-    choice.baudColumn = columns[2], choice.baudLength = lengths[2];
-    portable::SetFieldDefinitionChoice(choice);
+    textFields = {columns[0], lengths[0], columns[1], lengths[1], columns[2], lengths[2]};
     return kExitOk;
 }
 

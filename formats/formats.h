@@ -4,7 +4,8 @@
 
 #include "platform/platform.h"
 
-// Full path of the file the last Open or Save As chose (256 bytes with the NUL).
+// Full path of the file the last Open or Save As chose (256 bytes with the NUL);
+// defined in formats/formats.cpp.
 extern char fileName[256];
 
 void ReadProcommFile(WindowRef owner);

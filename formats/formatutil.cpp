@@ -7,7 +7,7 @@
 #include "model/messages.h"
 #include "resources/stringids.h"
 
-namespace fmt {
+namespace formatutil {
 
 bool IsBlankSlot(const uint8_t* slot) {
     for (int i = 0; i < 24; ++i)
@@ -145,4 +145,4 @@ void WriteSlotFile(WindowRef owner, const SlotFileWriter& writer) {
     }
 }
 
-}  // namespace fmt
+}  // namespace formatutil

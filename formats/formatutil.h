@@ -3,7 +3,6 @@
 // files, and the guard that keeps a save from ever destroying the old file.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,19 +10,11 @@
 #include "model/direntry.h"
 #include "platform/platform.h"
 
-namespace fmt {
+namespace formatutil {
 
-// Index of the first NUL among the first `limit` bytes, or `limit`.  Looks at
-// eight bytes at a time: texts are copied for every entry of every file.
+// Index of the first NUL among the first `limit` bytes, or `limit`.
 inline size_t FindNul(const uint8_t* p, size_t limit) {
-    size_t i = 0;
-    for (; i + 8 <= limit; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
-        if (zero) return i + static_cast<size_t>(std::countr_zero(zero) >> 3);  // lowest flag is exact
-    }
-    for (; i < limit; ++i)
+    for (size_t i = 0; i < limit; ++i)
         if (p[i] == 0) return i;
     return limit;
 }
@@ -150,4 +141,4 @@ private:
     FileHandle handle_;
 };
 
-}  // namespace fmt
+}  // namespace formatutil

@@ -6,8 +6,6 @@
 #include "formats/formatutil.h"
 #include "resources/stringids.h"
 
-char fileName[256];
-
 namespace {
 
 constexpr uint32_t kHeaderSize = 150;
@@ -58,10 +56,10 @@ uint8_t ParityFromFile(uint8_t letter) {
 }
 
 void FillRecord(DirEntry& e, const uint8_t* slot) {
-    fmt::TakeText(e.name, slot + kName, kNameWidth);
-    fmt::TakeText(e.phone, slot + kPhone, kPhoneWidth);
+    formatutil::TakeText(e.name, slot + kName, kNameWidth);
+    formatutil::TakeText(e.phone, slot + kPhone, kPhoneWidth);
     std::strcpy(e.password, " ");
-    fmt::TakeText(e.script, slot + kScript, kScriptWidth);
+    formatutil::TakeText(e.script, slot + kScript, kScriptWidth);
     e.baudCode = BaudFromFile(slot + kBaud);
     e.dataBitsCode = slot[kDataBits] == '7' ? 3 : 4;
     e.stopBitsCode = slot[kStopBits] == '2' ? 2 : 0;
@@ -75,15 +73,15 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
 }
 
 void BuildSlot(uint8_t* slot, const DirEntry& e) {
-    fmt::PutText(slot + kName, kNameWidth, e.name, kNameWidth);
-    fmt::PutText(slot + kPhone, kPhoneWidth, e.phone, kPhoneWidth);
+    formatutil::PutText(slot + kName, kNameWidth, e.name, kNameWidth);
+    formatutil::PutText(slot + kPhone, kPhoneWidth, e.phone, kPhoneWidth);
     const char* baud = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
     std::memcpy(slot + kBaud, baud, 4);  // byte 44 stays NUL
     slot[kParity] = static_cast<uint8_t>(e.parityCode < sizeof kParityLetters ? kParityLetters[e.parityCode] : 'N');
     slot[kDataBits] = e.dataBitsCode == 3 ? '7' : '8';
     slot[kStopBits] = e.stopBitsCode == 2 ? '2' : '1';
     slot[kEcho] = (e.options & OPT_ECHO) ? 'Y' : 'N';
-    fmt::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 58 always NUL
+    formatutil::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 58 always NUL
 }
 
 void BuildFiller(uint8_t* slot) {
@@ -100,9 +98,9 @@ void BuildFiller(uint8_t* slot) {
 }  // namespace
 
 void ReadProcommFile(WindowRef owner) {
-    fmt::ReadSlotFile(owner, {IDS_READ_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
+    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
 }
 
 void WriteProcommFile(WindowRef owner) {
-    fmt::WriteSlotFile(owner, {IDS_WRITE_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
+    formatutil::WriteSlotFile(owner, {IDS_WRITE_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
 }

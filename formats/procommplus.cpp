@@ -159,11 +159,11 @@ uint8_t Lookup(const uint8_t (&table)[N], uint8_t code, uint8_t other) {
 }
 
 void FillRecord(DirEntry& e, const uint8_t* slot) {
-    fmt::TakeText(e.name, slot + kName, kNameWidth);
-    fmt::TakeText(e.phone, slot + kPhone, kPhoneWidth);  // cut to 17 by the record
+    formatutil::TakeText(e.name, slot + kName, kNameWidth);
+    formatutil::TakeText(e.phone, slot + kPhone, kPhoneWidth);  // cut to 17 by the record
     std::strcpy(e.password, " ");
-    fmt::TakeText(e.script, slot + kScript, kScriptWidth);
-    e.baudCode = BaudFromFile(fmt::GetU16(slot + kBaud));
+    formatutil::TakeText(e.script, slot + kScript, kScriptWidth);
+    e.baudCode = BaudFromFile(formatutil::GetU16(slot + kBaud));
     e.dataBitsCode = slot[kDataBits] == 7 ? 3 : 4;
     e.stopBitsCode = slot[kStopBits] == 2 ? 2 : 0;
     e.parityCode = Lookup(kParitySwap, slot[kParity], 0);
@@ -178,7 +178,7 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
         e.lastCall[6] = 0;
     }
 
-    e.totalCalls = fmt::GetU16(slot + kCalls);
+    e.totalCalls = formatutil::GetU16(slot + kCalls);
     e.protocolCode = Lookup(kProtocolFromFile, slot[kProtocol], kProtocolFromFileOther);
     e.terminalCode = Lookup(kTerminalFromFile, slot[kTerminal], kTerminalFromFileOther);
     e.prefixCode = 0;
@@ -186,14 +186,14 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
 }
 
 void BuildSlot(uint8_t* slot, const DirEntry& e) {
-    fmt::PutText(slot + kName, kNameWidth, e.name, kNameWidth);
-    fmt::PutText(slot + kPhone, kPhoneWidth, e.phone, kPhoneWidth - 1);
-    fmt::PutU16(slot + kBaud, e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther);
+    formatutil::PutText(slot + kName, kNameWidth, e.name, kNameWidth);
+    formatutil::PutText(slot + kPhone, kPhoneWidth, e.phone, kPhoneWidth - 1);
+    formatutil::PutU16(slot + kBaud, e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther);
     slot[kParity] = Lookup(kParitySwap, e.parityCode, 0);
     slot[kDataBits] = e.dataBitsCode == 3 ? 7 : 8;
     slot[kStopBits] = e.stopBitsCode == 2 ? 2 : 1;
     slot[kEcho] = (e.options & OPT_ECHO) ? 0xFF : 0x00;
-    fmt::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 60 always NUL
+    formatutil::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 60 always NUL
 
     uint8_t* d = slot + kDate;
     if (e.lastCall[0] == 0) {
@@ -205,7 +205,7 @@ void BuildSlot(uint8_t* slot, const DirEntry& e) {
     }
     d[8] = 0;
 
-    fmt::PutU16(slot + kCalls, e.totalCalls);
+    formatutil::PutU16(slot + kCalls, e.totalCalls);
     slot[kProtocol] = Lookup(kProtocolToFile, e.protocolCode, kProtocolToFileOther);
     slot[kTerminal] = Lookup(kTerminalToFile, e.terminalCode, kTerminalToFileOther);
 }
@@ -213,14 +213,14 @@ void BuildSlot(uint8_t* slot, const DirEntry& e) {
 void BuildFiller(uint8_t* slot) {
     std::memset(slot + kName, ' ', 24);
     std::memset(slot + kPhone, ' ', 20);
-    fmt::PutU16(slot + kBaud, 1200);
+    formatutil::PutU16(slot + kBaud, 1200);
     slot[kParity] = 0;
     slot[kDataBits] = 8;
     slot[kStopBits] = 1;
     slot[kEcho] = 0;
     std::memset(slot + kScript, ' ', 8);
     std::memcpy(slot + kDate, "00/00/00", 8);
-    fmt::PutU16(slot + kCalls, 0);
+    formatutil::PutU16(slot + kCalls, 0);
     slot[kProtocol] = 4;
     slot[kTerminal] = 2;
 }
@@ -228,9 +228,9 @@ void BuildFiller(uint8_t* slot) {
 }  // namespace
 
 void ReadProcommPlusFile(WindowRef owner) {
-    fmt::ReadSlotFile(owner, {IDS_READ_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
+    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
 }
 
 void WriteProcommPlusFile(WindowRef owner) {
-    fmt::WriteSlotFile(owner, {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
+    formatutil::WriteSlotFile(owner, {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
 }

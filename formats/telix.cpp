@@ -13,19 +13,20 @@ namespace {
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint32_t kEntryBytes = 86;
 constexpr uint8_t kSignature[4] = {0x1A, 0x29, 0x2B, 0x2E};
-constexpr int kVersion = 4, kCount = 6;
+// Header offsets: the format version and the number of entries, 16 bits each.
+constexpr int kVersionOffset = 4, kCountOffset = 6;
 // The count is a signed 16-bit number: no file holds more entries than this.
 constexpr int32_t kMaxEntries = 32767;
 
-// Entry offsets.
-constexpr int kName = 0, kNameWidth = 25;
-constexpr int kPhone = 25, kPhoneWidth = 17;
-constexpr int kBaud = 42, kParity = 43, kDataBits = 44, kStopBits = 45;
-constexpr int kScript = 46, kScriptWidth = 12;
-constexpr int kDate = 58;  // MMDDYY
-constexpr int kCalls = 64, kTerminal = 66, kProtocol = 67, kOptions = 68;
-constexpr int kPrefix = 71;
-constexpr int kPassword = 72, kPasswordWidth = 14;
+// Entry offsets, and the widths of the text fields.
+constexpr int kNameOffset = 0, kNameWidth = 25;
+constexpr int kPhoneOffset = 25, kPhoneWidth = 17;
+constexpr int kBaudOffset = 42, kParityOffset = 43, kDataBitsOffset = 44, kStopBitsOffset = 45;
+constexpr int kScriptOffset = 46, kScriptWidth = 12;
+constexpr int kDateOffset = 58;  // MMDDYY
+constexpr int kCallsOffset = 64, kTerminalOffset = 66, kProtocolOffset = 67, kOptionsOffset = 68;
+constexpr int kPrefixOffset = 71;
+constexpr int kPasswordOffset = 72, kPasswordWidth = 14;
 
 // Baud rate, file to record, indexed by the file byte; any other gives 2400.
 constexpr uint8_t kBaudFromFile[] = {
@@ -150,53 +151,53 @@ uint8_t ProtocolFromFile(uint8_t letter) {
 }
 
 void FillRecord(DirEntry& e, const uint8_t* in) {
-    fmt::TakeText(e.name, in + kName, kNameWidth);
-    fmt::TakeText(e.phone, in + kPhone, kPhoneWidth);
-    fmt::TakeText(e.password, in + kPassword, kPasswordWidth);
-    fmt::TakeText(e.script, in + kScript, kScriptWidth);
-    e.baudCode = Lookup(kBaudFromFile, in[kBaud], kBaudFromFileOther);
-    e.dataBitsCode = in[kDataBits] == 7 ? 3 : 4;
-    e.stopBitsCode = in[kStopBits] == 2 ? 2 : 0;
-    e.parityCode = in[kParity];
+    formatutil::TakeText(e.name, in + kNameOffset, kNameWidth);
+    formatutil::TakeText(e.phone, in + kPhoneOffset, kPhoneWidth);
+    formatutil::TakeText(e.password, in + kPasswordOffset, kPasswordWidth);
+    formatutil::TakeText(e.script, in + kScriptOffset, kScriptWidth);
+    e.baudCode = Lookup(kBaudFromFile, in[kBaudOffset], kBaudFromFileOther);
+    e.dataBitsCode = in[kDataBitsOffset] == 7 ? 3 : 4;
+    e.stopBitsCode = in[kStopBitsOffset] == 2 ? 2 : 0;
+    e.parityCode = in[kParityOffset];
 
     // MMDDYY in the file, YYMMDD in the record; six blanks mean never called.
-    const uint8_t* d = in + kDate;
+    const uint8_t* d = in + kDateOffset;
     const uint8_t yymmdd[6] = {d[4], d[5], d[0], d[1], d[2], d[3]};
     std::memcpy(e.lastCall, yymmdd, 6);
     e.lastCall[6] = 0;
     if (std::memcmp(e.lastCall, "      ", 6) == 0) e.lastCall[0] = 0;
 
-    e.totalCalls = fmt::GetU16(in + kCalls);
-    e.protocolCode = ProtocolFromFile(in[kProtocol]);
-    e.terminalCode = Lookup(kTerminalFromFile, in[kTerminal], 0);
-    uint8_t prefix = in[kPrefix];
+    e.totalCalls = formatutil::GetU16(in + kCallsOffset);
+    e.protocolCode = ProtocolFromFile(in[kProtocolOffset]);
+    e.terminalCode = Lookup(kTerminalFromFile, in[kTerminalOffset], 0);
+    uint8_t prefix = in[kPrefixOffset];
     e.prefixCode = prefix >= 1 && prefix <= 3 ? static_cast<uint8_t>(prefix - 1) : 0;
-    uint8_t opt = in[kOptions];
+    uint8_t opt = in[kOptionsOffset];
     e.options = static_cast<uint8_t>((opt & kCopiedOptions) | ((opt & kFileNoDestructiveBs) ? 0 : OPT_DESTRUCTIVE_BS));
 }
 
 void BuildEntry(uint8_t* out, const DirEntry& e) {
-    fmt::PutText(out + kName, kNameWidth, e.name, kNameWidth);
-    fmt::PutText(out + kPhone, kPhoneWidth, e.phone, kPhoneWidth);
-    fmt::PutText(out + kScript, kScriptWidth, e.script, kScriptWidth);
-    fmt::PutText(out + kPassword, kPasswordWidth, e.password, kPasswordWidth);
-    out[kBaud] = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
-    out[kDataBits] = e.dataBitsCode == 3 ? 7 : 8;
-    out[kStopBits] = e.stopBitsCode == 2 ? 2 : 1;
-    out[kParity] = e.parityCode;
+    formatutil::PutText(out + kNameOffset, kNameWidth, e.name, kNameWidth);
+    formatutil::PutText(out + kPhoneOffset, kPhoneWidth, e.phone, kPhoneWidth);
+    formatutil::PutText(out + kScriptOffset, kScriptWidth, e.script, kScriptWidth);
+    formatutil::PutText(out + kPasswordOffset, kPasswordWidth, e.password, kPasswordWidth);
+    out[kBaudOffset] = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
+    out[kDataBitsOffset] = e.dataBitsCode == 3 ? 7 : 8;
+    out[kStopBitsOffset] = e.stopBitsCode == 2 ? 2 : 1;
+    out[kParityOffset] = e.parityCode;
 
     // The date is moved unconditionally: an empty lastCall puts its NUL in the
     // year's first byte, which reads back as empty.
     const char* c = e.lastCall;
     const char mmddyy[6] = {c[2], c[3], c[4], c[5], c[0], c[1]};
-    std::memcpy(out + kDate, mmddyy, 6);
+    std::memcpy(out + kDateOffset, mmddyy, 6);
 
-    fmt::PutU16(out + kCalls, e.totalCalls);
-    out[kProtocol] = static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode]
+    formatutil::PutU16(out + kCallsOffset, e.totalCalls);
+    out[kProtocolOffset] = static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode]
                                                                           : kProtocolToFileOther);
-    out[kTerminal] = Lookup(kTerminalToFile, e.terminalCode, 0);
-    out[kPrefix] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
-    out[kOptions] = static_cast<uint8_t>((e.options & kCopiedOptions) |
+    out[kTerminalOffset] = Lookup(kTerminalToFile, e.terminalCode, 0);
+    out[kPrefixOffset] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
+    out[kOptionsOffset] = static_cast<uint8_t>((e.options & kCopiedOptions) |
                                          ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
 }
 
@@ -206,11 +207,20 @@ void ReadTelixFile(WindowRef owner) {
     SetCaption(IDS_READ_TELIX);
     WaitCursor cursor;
 
-    fmt::OpenFile file(fileName);
+    formatutil::OpenFile file(fileName);
+    // Once the entries are being filled, a failure takes back those read
+    // before it: none of a damaged file is kept.
+    bool filling = false;
     auto fail = [&](int message) {
         file.Close();
         cursor.Restore();
+        if (filling) ListSetRedraw(entryTable.entryList, true);
         Warn(owner, message);
+        if (filling) {
+            ListReset(entryTable.entryList);
+            ReleaseTable();
+            PaintStatus(0);
+        }
     };
     if (!file.IsOpen()) return fail(IDS_UNABLE_TO_OPEN);
 
@@ -219,37 +229,29 @@ void ReadTelixFile(WindowRef owner) {
     if (got == 0) return fail(IDS_FILE_EMPTY);
     if (got != kHeaderSize) return fail(IDS_FILE_TOO_SHORT);
     if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return fail(IDS_NO_TELIX_HEADER);
-    int32_t count = static_cast<int16_t>(fmt::GetU16(header + kCount));
+    int32_t count = static_cast<int16_t>(formatutil::GetU16(header + kCountOffset));
     if (count <= 0) return fail(IDS_FILE_TOO_SHORT);
 
     entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(count) * kEntrySize, true);
     if (!entryTable.entryBlock) return fail(IDS_OUT_OF_STORAGE);
 
     ListSetRedraw(entryTable.entryList, false);
-    LockTable();
-    entryTable.entryCount = 0;
-    PaintStatus(0);
-    DirEntry* record = entryTable.currentEntry;
-    uint8_t in[kEntryBytes];
-    for (int32_t i = 0; i < count; ++i) {
-        if (FileRead(file.Get(), in, kEntryBytes) != kEntryBytes) {
-            // The entries read before the damage are not kept.
-            file.Close();
-            cursor.Restore();
-            ListSetRedraw(entryTable.entryList, true);
-            Warn(owner, IDS_FILE_DAMAGED);
-            ListReset(entryTable.entryList);
-            ReleaseTable();
-            PaintStatus(0);
-            return;
-        }
-        entryTable.entryCount++;
+    filling = true;
+    {
+        TableLock lock;
+        entryTable.entryCount = 0;
         PaintStatus(0);
-        FillRecord(*record, in);
-        ListAddItem(entryTable.entryList);
-        ++record;
+        DirEntry* record = entryTable.currentEntry;
+        uint8_t in[kEntryBytes];
+        for (int32_t i = 0; i < count; ++i) {
+            if (FileRead(file.Get(), in, kEntryBytes) != kEntryBytes) return fail(IDS_FILE_DAMAGED);
+            entryTable.entryCount++;
+            PaintStatus(0);
+            FillRecord(*record, in);
+            ListAddItem(entryTable.entryList);
+            ++record;
+        }
     }
-    UnlockTable();
     ListSetRedraw(entryTable.entryList, true);
 }
 
@@ -257,7 +259,7 @@ void WriteTelixFile(WindowRef owner) {
     SetCaption(IDS_WRITE_TELIX);
     WaitCursor cursor;
 
-    fmt::SaveFile out(fileName);
+    formatutil::SaveFile out(fileName);
     if (!out.IsOpen()) {
         cursor.Restore();
         Warn(owner, IDS_UNABLE_TO_OPEN);
@@ -272,8 +274,8 @@ void WriteTelixFile(WindowRef owner) {
         TableLock lock;
         uint8_t header[kHeaderSize] = {};
         std::memcpy(header, kSignature, sizeof kSignature);
-        fmt::PutU16(header + kVersion, 1);
-        fmt::PutU16(header + kCount, static_cast<uint16_t>(toWrite));
+        formatutil::PutU16(header + kVersionOffset, 1);
+        formatutil::PutU16(header + kCountOffset, static_cast<uint16_t>(toWrite));
         ok = out.Write(header, kHeaderSize);
 
         uint8_t entry[kEntryBytes];

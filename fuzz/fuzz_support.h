@@ -16,7 +16,7 @@
 #include "model/direntry.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
-#include "platform/portable/portable_control.h"
+#include "tests/support/fake_platform.h"
 
 namespace fuzz {
 
@@ -64,17 +64,17 @@ inline void SetFileName(const std::string& path) {
 class Program {
 public:
     Program() {
-        portable::Reset();
+        fake::Reset();
         ResetEntryTable();
-        live_ = portable::LiveBlocks();
-        entryTable.entryList = portable::CreateList();
+        live_ = fake::LiveBlocks();
+        entryTable.entryList = fake::CreateList();
     }
     ~Program() {
         ReleaseTable();
-        portable::DestroyList(entryTable.entryList);
+        fake::DestroyList(entryTable.entryList);
         ResetEntryTable();
-        portable::Reset();  // frees the clipboard's blocks
-        FUZZ_CHECK(portable::LiveBlocks() == live_);
+        fake::Reset();  // frees the clipboard's blocks
+        FUZZ_CHECK(fake::LiveBlocks() == live_);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -83,7 +83,7 @@ public:
     static void EmptyTable() {
         ListReset(entryTable.entryList);
         ReleaseTable();
-        portable::ClearRecords();
+        fake::ClearRecords();
     }
 
 private:
@@ -130,7 +130,7 @@ inline std::string Text(int id) {
 
 // Every message shown since the last ClearRecords() carries this caption.
 inline void CheckCaptions(int captionId) {
-    for (const auto& m : portable::Messages()) FUZZ_CHECK(m.caption == Text(captionId));
+    for (const auto& m : fake::Messages()) FUZZ_CHECK(m.caption == Text(captionId));
 }
 
 }  // namespace fuzz

@@ -63,10 +63,10 @@ void WriteAndReadBack(const Format& f) {
     const int32_t count = entryTable.entryCount;
     const std::string path = fuzz::ScratchPath("pasted");
     fuzz::SetFileName(path);
-    portable::ClearRecords();
+    fake::ClearRecords();
     f.write(nullptr);
     FUZZ_CHECK(entryTable.currentEntry == nullptr);
-    const auto& shown = portable::Messages();
+    const auto& shown = fake::Messages();
     if (f.slots && count > f.slots)
         FUZZ_CHECK(shown.size() == 1 && shown[0].text == fuzz::Text(IDS_TOO_MANY_ENTRIES));
     else
@@ -86,7 +86,7 @@ void WriteAndReadBack(const Format& f) {
     f.read(nullptr);
     fuzz::CheckTableShape();
     if (count == 0 && !f.slots) return;  // a Telix file of no entries is refused by design
-    FUZZ_CHECK(portable::Messages().empty());
+    FUZZ_CHECK(fake::Messages().empty());
     FUZZ_CHECK(entryTable.entryCount == expected);
 }
 
@@ -121,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> countBlock(in.Byte() % 9);
     for (auto& b : countBlock) b = in.Byte();
     const std::vector<uint8_t> records = in.Rest();
-    if (haveCount) portable::ClipPut(countClipFormat, countBlock.data(), static_cast<uint32_t>(countBlock.size()));
-    if (haveRecords) portable::ClipPut(recordClipFormat, records.data(), static_cast<uint32_t>(records.size()));
-    portable::SetClipboardLocked(locked);
+    if (haveCount) fake::ClipPut(countClipFormat, countBlock.data(), static_cast<uint32_t>(countBlock.size()));
+    if (haveRecords) fake::ClipPut(recordClipFormat, records.data(), static_cast<uint32_t>(records.size()));
+    fake::SetClipboardLocked(locked);
 
     const std::vector<DirEntry> before = fuzz::Records();
     const std::vector<bool> selectedBefore = Selection();
@@ -132,15 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (p > 0 && !selectedBefore[p - 1]) --p;
     if (p == 0 && std::none_of(selectedBefore.begin(), selectedBefore.end(), [](bool b) { return b; })) p = tableSize;
 
-    portable::ClearRecords();
+    fake::ClearRecords();
     CmdEditPaste(nullptr);
 
     fuzz::CheckTableShape();
     fuzz::CheckCaptions(IDS_EDIT_PASTE);
-    const auto& shown = portable::Messages();
+    const auto& shown = fake::Messages();
     FUZZ_CHECK(shown.size() <= 1);
     // The clipboard keeps what it held, byte for byte.
-    portable::SetClipboardLocked(false);
+    fake::SetClipboardLocked(false);
     FUZZ_CHECK(ClipIsFormatAvailable(recordClipFormat) == haveRecords);
     FUZZ_CHECK(ClipIsFormatAvailable(countClipFormat) == haveCount);
     if (haveRecords) {

@@ -49,7 +49,7 @@ inline void FuzzReader(const ReaderCase& c, const uint8_t* data, size_t size) {
     c.read(nullptr);
     CheckTableShape();
     CheckCaptions(c.readCaption);
-    const auto& shown = portable::Messages();
+    const auto& shown = fake::Messages();
     if (!shown.empty()) {
         FUZZ_CHECK(shown.size() == 1);
         bool known = false;
@@ -71,10 +71,10 @@ inline void FuzzReader(const ReaderCase& c, const uint8_t* data, size_t size) {
     before.push_back(output.substr(folder.size() + 1));
     std::sort(before.begin(), before.end());
 
-    portable::ClearRecords();
+    fake::ClearRecords();
     SetFileName(output);
     c.write(nullptr);
-    FUZZ_CHECK(portable::Messages().empty());
+    FUZZ_CHECK(fake::Messages().empty());
     FUZZ_CHECK(entryTable.currentEntry == nullptr);
     const std::vector<DirEntry> after = Records();
     FUZZ_CHECK(after.size() == read.size());
@@ -85,7 +85,7 @@ inline void FuzzReader(const ReaderCase& c, const uint8_t* data, size_t size) {
     // Read it back.
     Program::EmptyTable();
     c.read(nullptr);
-    FUZZ_CHECK(portable::Messages().empty());
+    FUZZ_CHECK(fake::Messages().empty());
     CheckTableShape();
     const std::vector<DirEntry> again = Records();
     FUZZ_CHECK(again.size() == read.size());

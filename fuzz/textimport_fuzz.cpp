@@ -22,7 +22,7 @@ bool Occurs(const std::string& file, const char* text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kAnswerSize) return 0;
     fuzz::Program program;
-    portable::FieldDefChoice choice;
+    fake::FieldDefChoice choice;
     choice.accept = data[0] != 0;
     choice.nameColumn = U16(data + 1);
     choice.nameLength = U16(data + 3);
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     choice.phoneLength = U16(data + 7);
     choice.baudColumn = U16(data + 9);
     choice.baudLength = U16(data + 11);
-    portable::SetFieldDefinitionChoice(choice);
+    fake::SetFieldDefinitionChoice(choice);
     const std::string file(reinterpret_cast<const char*>(data) + kAnswerSize, size - kAnswerSize);
     const std::string path = fuzz::ScratchPath("text");
     fuzz::WriteWholeFile(path, data + kAnswerSize, file.size());
@@ -41,17 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::CheckTableShape();
     fuzz::CheckCaptions(IDS_READ_TEXT);
     FUZZ_CHECK(textPreview == 0);
-    const auto& shown = portable::Messages();
+    const auto& shown = fake::Messages();
     FUZZ_CHECK(shown.size() <= 1);
     if (file.empty()) {
         FUZZ_CHECK(shown.size() == 1 && shown[0].text == fuzz::Text(IDS_FILE_EMPTY));
-        FUZZ_CHECK(portable::FieldDefinitionRuns() == 0);
+        FUZZ_CHECK(fake::FieldDefinitionRuns() == 0);
     } else {
         // The dialog saw the file's first 24,999 bytes, as a C string.
-        FUZZ_CHECK(portable::FieldDefinitionRuns() == 1);
+        FUZZ_CHECK(fake::FieldDefinitionRuns() == 1);
         std::string preview = file.substr(0, kPreviewSize - 1);
         preview = preview.substr(0, preview.find('\0'));
-        FUZZ_CHECK(portable::LastPreview() == preview);
+        FUZZ_CHECK(fake::LastPreview() == preview);
     }
     if (!shown.empty() || !choice.accept) {
         if (!shown.empty())

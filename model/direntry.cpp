@@ -20,11 +20,15 @@ const char* ProtocolName(uint8_t code) { return code < kProtocolCount ? Protocol
 
 const char* TerminalName(uint8_t code) { return code < kTerminalCount ? TerminalNames[code] : nullptr; }
 
-static const char* DisplayName(const char* name, uint8_t code, char* buf) {
+namespace {
+
+const char* DisplayName(const char* name, uint8_t code, char* buf) {
     if (name) return name;
     std::snprintf(buf, 8, "#%u", static_cast<unsigned>(code));
     return buf;
 }
+
+}  // namespace
 
 const char* ProtocolDisplayName(uint8_t code, char* buf) {
     return DisplayName(ProtocolName(code), code, buf);

@@ -7,5 +7,5 @@ void SetCaption(int captionId) { LoadText(captionId, captionText, sizeof caption
 
 void Warn(WindowRef owner, int messageId) {
     LoadText(messageId, messageText, sizeof messageText);
-    ShowMessage(owner, messageText, captionText, kMbIconExclamation);
+    ShowMessage(owner, messageId, messageText, captionText, kMbIconExclamation);
 }

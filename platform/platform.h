@@ -6,17 +6,24 @@
 //
 // A few services belong to the front end rather than the platform (PaintStatus,
 // the Field Definition dialog); they are declared here because the model and the
-// formats call them, and each front end defines them.
+// formats call them, and each front end defines them: shell/ for dialmorph.exe,
+// cli/frontend.cpp for the command line, tests/support for the native tests.
 #pragma once
 
 #include <cstdint>
 
-// Opaque handles.  0 / nullptr means "none" for every kind.
-using MemHandle = uintptr_t;   // a movable memory block (HGLOBAL on Windows)
-using WindowRef = void*;       // a window that owns message boxes (HWND on Windows)
-using ListRef = void*;         // the entry list (HWND of the LISTBOX on Windows)
-using CursorRef = void*;       // a mouse cursor (HCURSOR on Windows)
-using FileHandle = intptr_t;   // an open file; kFileError on failure
+// Opaque handles.  0 / nullptr means "none" for every kind.  The three kinds of
+// object handle point to distinct incomplete types, so that a list cannot be
+// passed where a window is expected without a cast; each platform converts them
+// to its own handles (platform/win32/win32_handles.h).
+struct PlatformWindow;
+struct PlatformList;
+struct PlatformCursor;
+using MemHandle = uintptr_t;          // a movable memory block (HGLOBAL on Windows)
+using WindowRef = PlatformWindow*;    // a window that owns message boxes (HWND on Windows)
+using ListRef = PlatformList*;        // the entry list (HWND of the LISTBOX on Windows)
+using CursorRef = PlatformCursor*;    // a mouse cursor (HCURSOR on Windows)
+using FileHandle = intptr_t;          // an open file; kFileError on failure
 
 constexpr FileHandle kFileError = -1;
 constexpr uint32_t kIoError = 0xFFFFFFFFu;  // result of a failed read or write
@@ -76,8 +83,11 @@ void ClipClose();
 // Copies string `id` of the string table into buf (at most size - 1 bytes and a
 // NUL); returns the number of bytes copied, 0 when there is no such string.
 int LoadText(int id, char* buf, int size);
-constexpr unsigned kMbIconExclamation = 0x30;
-void ShowMessage(WindowRef owner, const char* text, const char* caption, unsigned flags);
+// Every message box of the program: `text` is string `textId` of the string
+// table as the caller loaded it (the id is what a front end without a screen
+// tells a warning from a failure by); a null caption shows "Error".
+constexpr unsigned kMbIconExclamation = 0x30;  // MB_ICONEXCLAMATION | MB_OK
+void ShowMessage(WindowRef owner, int textId, const char* text, const char* caption, unsigned flags);
 CursorRef ShowWaitCursor();                           // returns the cursor it replaced
 void RestoreCursor(CursorRef previous);
 

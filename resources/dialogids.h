@@ -1,5 +1,5 @@
-// Control ids of the Entry_Data and Field_Def dialogs, shared by their templates
-// and their dialog procedures.
+// Control ids of the dialogs (Entry_Data, Field_Def, Help_About), shared by
+// their templates and their dialog procedures.
 #pragma once
 
 // Entry_Data
@@ -35,3 +35,6 @@
 #define IDC_FD_PREVIEW     57
 #define IDC_FD_FILENAME    58
 #define IDC_FD_PROMPT      59
+
+// Help_About
+#define IDC_ABOUT_OK       91

@@ -1,6 +1,7 @@
 // Ids shared by the resource script and the shell.
 #pragma once
 
+#include "resources/dialogids.h"
 #include "resources/stringids.h"
 
 // Menu commands, grouped by hundreds: 1xx File, 2xx Edit, 3xx Sort, 4xx View, 9xx Help.
@@ -31,6 +32,3 @@
 
 // The badge bitmap.
 #define IDB_BADGES      1
-
-// The About box's OK button.
-#define IDC_ABOUT_OK    91

@@ -1,35 +1,10 @@
-// Numbers of the string table entries, shared by the code and the resource script.
+// Numbers of the string table entries, for the code: one constant per line of
+// resources/strings.def, which alone names and numbers them.  The resource
+// script takes the numbers from strings.def itself.
 #pragma once
-#define IDS_APP_TITLE            1001
-#define IDS_UNEXPECTED_FILTER    1002
-#define IDS_UNABLE_TO_OPEN       1003
-#define IDS_FILE_EMPTY           1004
-#define IDS_FILE_TOO_SHORT       1005
-#define IDS_NO_TELIX_HEADER      1006
-#define IDS_READ_TELIX           1007
-#define IDS_OUT_OF_STORAGE       1008
-#define IDS_FILE_DAMAGED         1009
-#define IDS_EDIT_CUT             1010
-#define IDS_EDIT_COPY            1011
-#define IDS_EDIT_PASTE           1012
-#define IDS_PARITY_NONE          1013
-#define IDS_PARITY_EVEN          1014
-#define IDS_PARITY_ODD           1015
-#define IDS_PARITY_MARK          1016
-#define IDS_PARITY_SPACE         1017
-#define IDS_WRITE_TELIX          1018
-#define IDS_WRITE_FAILED         1019
-#define IDS_PROMPT_NAME          1020
-#define IDS_PROMPT_PHONE         1021
-#define IDS_PROMPT_BAUD          1022
-#define IDS_READ_TEXT            1023
-#define IDS_FIELD_DEF_CAPTION    1024
-#define IDS_SINGLE_LINE          1025
-#define IDS_READ_PROCOMM_PLUS    1026
-#define IDS_WRONG_SIZE           1027
-#define IDS_WRITE_PROCOMM_PLUS   1028
-#define IDS_TOO_MANY_ENTRIES     1029
-#define IDS_ENTRIES              1030
-#define IDS_READ_PROCOMM         1031
-#define IDS_WRITE_PROCOMM        1032
-#define IDS_HELP_MISSING         1033
+
+#ifndef RC_INVOKED
+#define DM_STRING(name, id, text) constexpr int name = id;
+#include "resources/strings.def"
+#undef DM_STRING
+#endif

@@ -7,6 +7,7 @@
 #include "formats/textimport.h"
 #include "model/messages.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/fielddef.h"
@@ -54,7 +55,7 @@ bool CaptureSelection(HWND dialog) {
         char caption[sizeof captionText], message[sizeof messageText];
         LoadText(IDS_FIELD_DEF_CAPTION, caption, sizeof caption);
         LoadText(IDS_SINGLE_LINE, message, sizeof message);
-        ShowMessage(dialog, message, caption, kMbIconExclamation);
+        ShowMessage(ToWindowRef(dialog), IDS_SINGLE_LINE, message, caption, kMbIconExclamation);
         CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME + activeField);
         return false;
     }
@@ -97,7 +98,7 @@ void OnOk(HWND dialog) {
 }  // namespace
 
 void RunFieldDefinitionDialog(WindowRef owner, const char* preview) {
-    DialogBoxParamA(appInstance, "Field_Def", static_cast<HWND>(owner), FieldDefDlgProc,
+    DialogBoxParamA(appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc,
                     reinterpret_cast<LPARAM>(preview));
 }
 

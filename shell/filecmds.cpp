@@ -7,8 +7,12 @@
 #include "formats/formats.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/stringids.h"
 #include "shell/shell.h"
+
+// The type chosen last in either dialog (1-based), offered first the next time.
+uint32_t filterIndex;
 
 namespace {
 
@@ -44,7 +48,7 @@ void PrepareDialog(HWND owner, const char* filters, DWORD flags) {
 // A type index outside the lists cannot be handled: say so and end the program.
 void UnexpectedType(HWND owner) {
     LoadText(IDS_UNEXPECTED_FILTER, messageText, sizeof messageText);
-    MessageBoxA(owner, messageText, nullptr, MB_ICONEXCLAMATION | MB_OK);
+    ShowMessage(ToWindowRef(owner), IDS_UNEXPECTED_FILTER, messageText, nullptr, kMbIconExclamation);
     PostMessageA(owner, WM_CLOSE, 0, 0);
 }
 
@@ -62,10 +66,10 @@ void FileOpen(HWND owner) {
     PaintStatus(0);
 
     switch (filterIndex) {
-    case 1: ReadProcommFile(owner); break;
-    case 2: ReadProcommPlusFile(owner); break;
-    case 3: ReadTelixFile(owner); break;
-    case 4: ReadTextFile(owner); break;
+    case 1: ReadProcommFile(ToWindowRef(owner)); break;
+    case 2: ReadProcommPlusFile(ToWindowRef(owner)); break;
+    case 3: ReadTelixFile(ToWindowRef(owner)); break;
+    case 4: ReadTextFile(ToWindowRef(owner)); break;
     default: UnexpectedType(owner); break;
     }
 }
@@ -79,9 +83,9 @@ void FileSaveAs(HWND owner) {
     filterIndex = fileDialog.nFilterIndex;
 
     switch (filterIndex) {
-    case 1: WriteProcommFile(owner); break;
-    case 2: WriteProcommPlusFile(owner); break;
-    case 3: WriteTelixFile(owner); break;
+    case 1: WriteProcommFile(ToWindowRef(owner)); break;
+    case 2: WriteProcommPlusFile(ToWindowRef(owner)); break;
+    case 3: WriteTelixFile(ToWindowRef(owner)); break;
     default: UnexpectedType(owner); break;
     }
 }

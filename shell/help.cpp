@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/messages.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
 
@@ -32,7 +33,7 @@ void ShowHelpPage(const char* page) {
     char text[256];
     LoadText(IDS_APP_TITLE, caption, sizeof caption);
     LoadText(IDS_HELP_MISSING, text, sizeof text);
-    MessageBoxA(mainWindow, text, caption, MB_ICONEXCLAMATION | MB_OK);
+    ShowMessage(ToWindowRef(mainWindow), IDS_HELP_MISSING, text, caption, kMbIconExclamation);
 }
 
 void ShowHelpContext(int context) {

@@ -8,8 +8,11 @@
 
 #include "model/direntry.h"
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
+
+int16_t longView;
 
 namespace {
 
@@ -157,10 +160,10 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     if (!list) return;
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
     FitColumnsToItems(list);
-    ListSetRedraw(list, false);
-    for (int16_t i = 0; i < count; ++i) ListAddItem(list);
-    ListSetRedraw(list, true);
-    ListInvalidate(list);
+    ListSetRedraw(entryTable.entryList, false);
+    for (int16_t i = 0; i < count; ++i) ListAddItem(entryTable.entryList);
+    ListSetRedraw(entryTable.entryList, true);
+    ListInvalidate(entryTable.entryList);
 }
 
 }  // namespace
@@ -193,7 +196,11 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     DrawRecord(dc, item->rcItem, *record.get(), selected);
 }
 
-static int ItemWidth() { return 25 * digitWidth + 20; }
+namespace {
+
+int ItemWidth() { return 25 * digitWidth + 20; }
+
+}  // namespace
 
 void MeasureEntryItem(MEASUREITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;

@@ -6,8 +6,13 @@
 #include "model/editcmds.h"
 #include "model/entrytable.h"
 #include "model/sorting.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
+
+// 1 while the entry list has the keyboard focus: selected items are then filled,
+// otherwise only framed.
+int16_t listHasFocus;
 
 void LayoutChildren(int width, int height) {
     HWND list = EntryListWindow();
@@ -17,9 +22,13 @@ void LayoutChildren(int width, int height) {
     MoveWindow(statusBar, 0, height - 22, width, height, TRUE);
 }
 
-static void EnableItem(HMENU menu, UINT id, bool enabled) {
+namespace {
+
+void EnableItem(HMENU menu, UINT id, bool enabled) {
     EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
+
+}  // namespace
 
 // Runs each time a menu opens, and before an accelerator becomes a command: a
 // greyed item also silences its key.
@@ -59,7 +68,9 @@ void CloseDown() {
     PostQuitMessage(0);
 }
 
-static void OnListNotification(int code) {
+namespace {
+
+void OnListNotification(int code) {
     switch (code) {
     case LBN_DBLCLK:
         OpenEntryDataDialog();
@@ -77,16 +88,39 @@ static void OnListNotification(int code) {
     }
 }
 
-// True when the command was ours.
-static bool OnCommand(HWND window, int id, int code) {
+// The handlers, in the shapes of the <windowsx.h> message crackers.
+
+BOOL OnCreate(HWND window, LPCREATESTRUCT) {
+    InitMainWindow(window);
+    return TRUE;
+}
+
+void OnDestroy(HWND) { CloseDown(); }
+
+void OnSize(HWND, UINT, int width, int height) { LayoutChildren(width, height); }
+
+void OnSetFocus(HWND, HWND) {
+    if (EntryListWindow()) SetFocus(EntryListWindow());
+}
+
+void OnClose(HWND window) { DestroyWindow(window); }
+
+void OnDrawItem(HWND, const DRAWITEMSTRUCT* item) { DrawEntryItem(item); }
+
+void OnMeasureItem(HWND, MEASUREITEMSTRUCT* item) { MeasureEntryItem(item); }
+
+void OnInitMenu(HWND, HMENU menu) { UpdateMenuState(menu); }
+
+void OnCommand(HWND window, int id, HWND control, UINT code) {
+    const WindowRef owner = ToWindowRef(window);
     switch (id) {
-    case ID_ENTRYLIST: OnListNotification(code); break;
+    case ID_ENTRYLIST: OnListNotification(static_cast<int>(code)); break;
     case IDM_OPEN: FileOpen(window); break;
     case IDM_SAVEAS: FileSaveAs(window); break;
     case IDM_EXIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
-    case IDM_CUT: CmdEditCut(window); break;
-    case IDM_COPY: CmdEditCopy(window); break;
-    case IDM_PASTE: CmdEditPaste(window); break;
+    case IDM_CUT: CmdEditCut(owner); break;
+    case IDM_COPY: CmdEditCopy(owner); break;
+    case IDM_PASTE: CmdEditPaste(owner); break;
     case IDM_DELETE: CmdEditDelete(); break;
     case IDM_SELECTALL: CmdEditSelectAll(); break;
     case IDM_SORT_NAME:
@@ -101,42 +135,24 @@ static bool OnCommand(HWND window, int id, int code) {
     case IDM_HELP_SEARCH: ShowHelpPage(kHelpSearch); break;
     case IDM_HELP_HELP: ShowHelpPage(kHelpHowTo); break;
     case IDM_ABOUT: RunAboutBox(); break;
-    default: return false;
+    default: FORWARD_WM_COMMAND(window, id, control, code, DefWindowProcA); break;
     }
-    return true;
 }
+
+}  // namespace
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        InitMainWindow(window);
-        return 0;
-    case WM_DESTROY:
-        CloseDown();
-        return 0;
-    case WM_SIZE:
-        LayoutChildren(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_SETFOCUS:
-        if (EntryListWindow()) SetFocus(EntryListWindow());
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DRAWITEM:
-        DrawEntryItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return 0;
-    case WM_MEASUREITEM:
-        MeasureEntryItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return 0;
-    case WM_INITMENU:
-        UpdateMenuState(reinterpret_cast<HMENU>(wParam));
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
-        break;
+        HANDLE_MSG(window, WM_CREATE, OnCreate);
+        HANDLE_MSG(window, WM_DESTROY, OnDestroy);
+        HANDLE_MSG(window, WM_SIZE, OnSize);
+        HANDLE_MSG(window, WM_SETFOCUS, OnSetFocus);
+        HANDLE_MSG(window, WM_CLOSE, OnClose);
+        HANDLE_MSG(window, WM_DRAWITEM, OnDrawItem);
+        HANDLE_MSG(window, WM_MEASUREITEM, OnMeasureItem);
+        HANDLE_MSG(window, WM_INITMENU, OnInitMenu);
+        HANDLE_MSG(window, WM_COMMAND, OnCommand);
     default:
-        break;
+        return DefWindowProcA(window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -1,10 +1,13 @@
-// State and entry points of the desktop program's shell.
+// State and entry points of the desktop program's shell, in blocks headed by
+// the file that defines them.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+
+// ---- Start-up: window classes, main window, status bar and list (startup.cpp)
 
 extern HINSTANCE appInstance;
 extern HWND mainWindow;
@@ -13,20 +16,14 @@ extern HACCEL accelTable;
 extern char parityNames[5][32];
 extern char entriesLabel[32];
 extern HBITMAP badgeBitmap;
-extern uint32_t filterIndex;
 extern HFONT entryFont;
 extern int16_t digitWidth;
 extern int16_t emWidth;
 extern int16_t lineHeight;
-extern int16_t longView;
-extern int16_t listHasFocus;
 
 BOOL RegisterClasses(HINSTANCE instance);
 BOOL InitInstance(HINSTANCE instance, int showCommand);
 void InitMainWindow(HWND window);
-
-LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The entry list as a window (the table keeps it as an opaque ListRef).
 HWND EntryListWindow();
@@ -35,54 +32,79 @@ void SetEntryListWindow(HWND list);
 // Tears the shell down to its start-up state so that tests can start again.
 void ResetShellState();
 
-// File commands (Open and Save As with the common dialogs).
+// ---- Main window (mainwnd.cpp)
+
+extern int16_t listHasFocus;
+
+LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void LayoutChildren(int width, int height);
+void UpdateMenuState(HMENU menu);
+void RedrawSelected();
+void CloseDown();
+
+// ---- Status bar (statusbar.cpp; PaintStatus is declared in platform/platform.h)
+
+LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The text PaintStatus draws, "N Entries" and eight blanks; returns its length.
+int FormatStatusText(char* buf, size_t size);
+
+// ---- File commands: Open and Save As with the common dialogs (filecmds.cpp)
+
+extern uint32_t filterIndex;
+
 void FileOpen(HWND owner);
 void FileSaveAs(HWND owner);
+
+// ---- Entry Data dialog (entrydata.cpp)
 
 // Opens the Entry Data dialog on the lowest-numbered selected entry (a double-click).
 void OpenEntryDataDialog();
 INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Field Definition dialog (fielddef.cpp; its state in shell/fielddef.h)
+
 INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Opens one page of the HTML help (next to the executable) in the user's browser.
-void ShowHelpPage(const char* page);
-
-// ---- Everything below is added by the main window, list and status bar units.
+// ---- Help pages, shown in the user's browser (help.cpp)
 
 // The help pages that stand for the old help file's requests.
 constexpr const char kHelpContents[] = "index.html";           // Help Contents, F1
 constexpr const char kHelpSearch[] = "search.html";            // Search for Help on...
 constexpr const char kHelpHowTo[] = "using-help.html";         // How to Use Help
 constexpr const char kHelpEntryData[] = "entrydata.html";      // context 1
-constexpr const char kHelpFieldDef[] = "fielddef.html";  // context 2
+constexpr const char kHelpFieldDef[] = "fielddef.html";        // context 2
 constexpr int kHelpContextEntryData = 1;
 constexpr int kHelpContextFieldDef = 2;
+// Opens one page of the HTML help (next to the executable) in the user's browser.
+void ShowHelpPage(const char* page);
 // Opens the topic of a dialog's Help button (contexts 1 and 2; any other the contents).
 void ShowHelpContext(int context);
 // Full path of a help page: the "help" folder next to the executable.  False
 // when the path does not fit.
 bool HelpPagePath(const char* page, char* path, size_t size);
 
-// Main window (mainwnd.cpp).
-void LayoutChildren(int width, int height);
-void UpdateMenuState(HMENU menu);
-void RedrawSelected();
-void CloseDown();
+// ---- About box (about.cpp)
 
-// About box (about.cpp).
 void RunAboutBox();
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Entry list drawing and views (listdraw.cpp).
-constexpr DWORD kShortViewStyle = 0x50101F19;
-constexpr DWORD kLongViewStyle = 0x50301D19;
+// ---- Entry list drawing and views (listdraw.cpp)
+
+extern int16_t longView;
+
+// The two list styles: an owner-drawn, extended-selection list box that wants
+// the keyboard and keeps its scroll bars; the short view in columns with a
+// horizontal bar, the long view in one column with both bars.
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LBS_DISABLENOSCROLL | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT |
+                             LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_MULTIPLESEL | LBS_NOTIFY;
+constexpr DWORD kShortViewStyle = kListStyle | WS_HSCROLL | LBS_MULTICOLUMN;
+constexpr DWORD kLongViewStyle = kListStyle | WS_HSCROLL | WS_VSCROLL;
+static_assert(kShortViewStyle == 0x50101F19, "the design's short-view list style");
+static_assert(kLongViewStyle == 0x50301D19, "the design's long-view list style");
+
 void DrawEntryItem(const DRAWITEMSTRUCT* item);
 void MeasureEntryItem(MEASUREITEMSTRUCT* item);
 void ShowShortView();
 void ShowLongView();
 // Makes the columns of a multi-column (short view) list as wide as its items.
 void FitColumnsToItems(HWND list);
-
-// Status bar (statusbar.cpp): the text PaintStatus draws, "N Entries" and eight
-// blanks; returns its length.
-int FormatStatusText(char* buf, size_t size);

@@ -5,6 +5,7 @@
 #include "model/editcmds.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
 
@@ -15,19 +16,20 @@ HACCEL accelTable;
 char parityNames[5][32];
 char entriesLabel[32];
 HBITMAP badgeBitmap;
-uint32_t filterIndex;
 HFONT entryFont;
 int16_t digitWidth;
 int16_t emWidth;
 int16_t lineHeight;
-int16_t longView;
-int16_t listHasFocus;
 
-static const char kMainClass[] = "ZOLKMainWClass";
-static const char kInfoClass[] = "ZOLKInfoWClass";
+namespace {
 
-HWND EntryListWindow() { return static_cast<HWND>(entryTable.entryList); }
-void SetEntryListWindow(HWND list) { entryTable.entryList = list; }
+constexpr char kMainClass[] = "ZOLKMainWClass";
+constexpr char kInfoClass[] = "ZOLKInfoWClass";
+
+}  // namespace
+
+HWND EntryListWindow() { return AsHwnd(entryTable.entryList); }
+void SetEntryListWindow(HWND list) { entryTable.entryList = ToListRef(list); }
 
 BOOL RegisterClasses(HINSTANCE instance) {
     WNDCLASSA wc = {};

@@ -6,9 +6,13 @@
 #include "model/entrytable.h"
 #include "shell/shell.h"
 
+namespace {
+
 // Made once, when the bar is created, in the system colours of that moment.
-static HPEN shadowPen;
-static HPEN highlightPen;
+HPEN shadowPen;
+HPEN highlightPen;
+
+}  // namespace
 
 int FormatStatusText(char* buf, size_t size) {
     // The eight trailing blanks paint over the tail of a longer text drawn
@@ -42,7 +46,9 @@ void PaintStatus(int painting) {
     }
 }
 
-static void OnCreate(HWND window) {
+namespace {
+
+void OnCreate(HWND window) {
     HDC dc = GetDC(window);
     HFONT font = CreateFontA(-MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                              FALSE, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
@@ -55,6 +61,8 @@ static void OnCreate(HWND window) {
     highlightPen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
     ReleaseDC(window, dc);
 }
+
+}  // namespace
 
 LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -7,9 +7,9 @@ if(DIALMORPH_FUZZ)
   endif()
   set(DM_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
-  # The model, formats and portable platform once more, with coverage for the
-  # fuzzer; the other targets of this tree keep their own objects.
-  add_library(dm_fuzz_core OBJECT ${DM_CORE_SOURCES} ${DM_PORTABLE_SOURCES})
+  # The model, formats, portable platform and the tests' support once more, with
+  # coverage for the fuzzer; the other targets of this tree keep their own objects.
+  add_library(dm_fuzz_core OBJECT ${DM_CORE_SOURCES} ${DM_PORTABLE_SOURCES} ${DM_TEST_SUPPORT_SOURCES})
   target_compile_options(dm_fuzz_core PRIVATE ${DM_FUZZ_FLAGS})
 
   file(GLOB DM_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)

@@ -1,6 +1,8 @@
 // The platform services on the C++ standard library.  Memory blocks, the entry
-// list and the clipboard live in this process; everything the logic shows the
-// user is recorded so that the command line can print it and tests can check it.
+// list and the clipboard live in this process; a message box is kept for the
+// front end to show (the command line prints it, the tests read it).  What the
+// native tests add to watch and fail it goes through the probes of
+// platform/portable/probes.h.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "formats/textimport.h"
-#include "model/entrytable.h"
 #include "platform/platform.h"
 #include "platform/portable/portable_control.h"
-#include "resources/stringids.h"
+#include "platform/portable/probes.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -44,19 +44,12 @@ struct PortableFile {
 
 struct State {
     std::vector<portable::ShownMessage> messages;
-    std::vector<int32_t> paints;
-    int allocations = 0, writes = 0, reads = 0, live = 0;
-    int failAllocAt = 0, failWriteAt = 0, failReadAt = 0;
-    bool failCommit = false;
+    bool failCommit = false;  // the save functions read it; portable::FailCommit sets it
     std::FILE* saveStream = nullptr;
     bool durable = true;
-    uint32_t maxBlock = 1u << 30;
     std::map<uint32_t, std::string> formatNames;
     std::map<uint32_t, MemHandle> clipboard;
-    bool clipLocked = false, clipOpen = false;
-    portable::FieldDefChoice fieldChoice;
-    std::string lastPreview;
-    int fieldRuns = 0;
+    bool clipOpen = false;
 };
 
 State& S() {
@@ -64,16 +57,19 @@ State& S() {
     return s;
 }
 
+// The largest block MemAlloc hands out, as GlobalAlloc has its limit too.
+constexpr uint32_t kMaxBlock = 1u << 30;
+
 Block* AsBlock(MemHandle h) { return reinterpret_cast<Block*>(h); }
 PortableFile* AsFile(FileHandle f) { return reinterpret_cast<PortableFile*>(f); }
-portable::FakeList* AsList(ListRef l) { return static_cast<portable::FakeList*>(l); }
+portable::MemoryList* AsList(ListRef l) { return reinterpret_cast<portable::MemoryList*>(l); }
 
 struct TextEntry {
     int id;
     const char* text;
 };
 constexpr TextEntry kTexts[] = {
-#define DM_STRING(id, text) {id, text},
+#define DM_STRING(name, id, text) {id, text},
 #include "resources/strings.def"
 #undef DM_STRING
 };
@@ -85,24 +81,6 @@ FileHandle OpenWith(const char* path, const char* mode, const std::string& targe
     // saves most of the system calls.
     std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
     return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target, false, false});
-}
-
-// One thread uses these files: the unlocked stdio calls, where the C library
-// has them, spare a lock per record.
-size_t ReadBytes(void* buf, size_t count, std::FILE* fp) {
-#if defined(__GLIBC__)
-    return fread_unlocked(buf, 1, count, fp);
-#else
-    return std::fread(buf, 1, count, fp);
-#endif
-}
-
-size_t WriteBytes(const void* buf, size_t count, std::FILE* fp) {
-#if defined(__GLIBC__)
-    return fwrite_unlocked(buf, 1, count, fp);
-#else
-    return std::fwrite(buf, 1, count, fp);
-#endif
 }
 
 bool FlushToDisk(std::FILE* fp) {
@@ -140,25 +118,21 @@ int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
 }
 
 uint32_t FileRead(FileHandle f, void* buf, uint32_t count) {
-    State& s = S();
     PortableFile* of = AsFile(f);
-    ++s.reads;
-    if (s.failReadAt && s.reads == s.failReadAt) return kIoError;
+    if (portable::probe::FailRead()) return kIoError;
     if (of->toStream) return kIoError;
-    size_t n = ReadBytes(buf, count, of->fp);
+    size_t n = std::fread(buf, 1, count, of->fp);
     if (n < count && std::ferror(of->fp)) return kIoError;
     return static_cast<uint32_t>(n);
 }
 
 uint32_t FileWrite(FileHandle f, const void* buf, uint32_t count) {
-    State& s = S();
     PortableFile* of = AsFile(f);
-    ++s.writes;
-    if (s.failWriteAt && s.writes == s.failWriteAt) {
+    if (portable::probe::FailWrite()) {
         of->failed = true;
         return 0;
     }
-    size_t n = WriteBytes(buf, count, of->fp);
+    size_t n = std::fwrite(buf, 1, count, of->fp);
     if (n < count) of->failed = true;
     return static_cast<uint32_t>(n);
 }
@@ -218,13 +192,16 @@ void FileAbandon(FileHandle f) {
 
 namespace {
 
-// A table of thousands of records is megabytes that a reader fills at once;
-// in huge pages that costs a few page faults instead of one per 4 KB.  nullptr
-// where that is not to be had (the caller then allocates as usual).
+// The text import of a large list fills blocks of many megabytes at once (the
+// whole file, then the table): in huge pages that costs a few page faults
+// instead of one per 4 KB.  Measured on a 100 MB list it takes the import from
+// about 280 to 150-200 ms of CPU; on the largest table a DOS format holds (4 MB)
+// it made reading 30-45% slower than plain calloc, hence the 16 MB floor.
+// nullptr where that is not to be had (the caller then allocates as usual).
 unsigned char* LargeBlock(size_t bytes, bool zeroInit) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr size_t kHuge = size_t{1} << 21;
-    if (bytes < kHuge) return nullptr;
+    if (bytes < 8 * kHuge) return nullptr;
     void* p = nullptr;
     if (posix_memalign(&p, kHuge, bytes) != 0) return nullptr;
     madvise(p, bytes & ~(kHuge - 1), MADV_HUGEPAGE);  // the whole huge pages inside
@@ -240,17 +217,15 @@ unsigned char* LargeBlock(size_t bytes, bool zeroInit) {
 }  // namespace
 
 MemHandle MemAlloc(uint32_t size, bool zeroInit) {
-    State& s = S();
-    ++s.allocations;
-    if (s.failAllocAt && s.allocations == s.failAllocAt) return 0;
-    if (size > s.maxBlock) return 0;
+    if (portable::probe::RefuseAllocation(size)) return 0;
+    if (size > kMaxBlock) return 0;
     // A 0-byte block is still a real, distinct allocation.  Other blocks get not
     // one byte more than asked, so that the sanitizers see any read past the end.
     size_t bytes = size ? size : 1u;
     unsigned char* data = LargeBlock(bytes, zeroInit);
     if (!data) data = static_cast<unsigned char*>(zeroInit ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!data) return 0;
-    ++s.live;
+    portable::probe::BlockMade();
     return reinterpret_cast<MemHandle>(new Block{size, 0, data});
 }
 
@@ -270,7 +245,7 @@ void MemFree(MemHandle h) {
     Block* b = AsBlock(h);
     std::free(b->data);
     delete b;
-    --S().live;
+    portable::probe::BlockFreed();
 }
 
 uint32_t MemSize(MemHandle h) { return h ? AsBlock(h)->size : 0; }
@@ -282,7 +257,7 @@ void ListAddItem(ListRef list) {
     auto* l = AsList(list);
     l->count++;
     l->selected.push_back(false);
-    if (l->recordCalls) l->calls.push_back("add");
+    portable::probe::ListChanged(list, "add");
 }
 
 void ListInsertItem(ListRef list, int32_t index) {
@@ -291,13 +266,13 @@ void ListInsertItem(ListRef list, int32_t index) {
     if (index < 0 || index > l->count) index = l->count;
     l->selected.insert(l->selected.begin() + index, false);
     l->count++;
-    if (l->recordCalls) l->calls.push_back("insert " + std::to_string(index));
+    portable::probe::ListChanged(list, "insert", index);
 }
 
 void ListDeleteItem(ListRef list, int32_t index) {
     if (!list) return;
     auto* l = AsList(list);
-    if (l->recordCalls) l->calls.push_back("delete " + std::to_string(index));
+    portable::probe::ListChanged(list, "delete", index);
     if (index < 0 || index >= l->count) return;
     l->selected.erase(l->selected.begin() + index);
     l->count--;
@@ -308,7 +283,7 @@ void ListReset(ListRef list) {
     auto* l = AsList(list);
     l->count = 0;
     l->selected.clear();
-    if (l->recordCalls) l->calls.push_back("reset");
+    portable::probe::ListChanged(list, "reset");
 }
 
 int32_t ListCount(ListRef list) { return list ? AsList(list)->count : 0; }
@@ -330,7 +305,7 @@ int32_t ListSelCount(ListRef list) {
 void ListSetSel(ListRef list, bool select, int32_t index) {
     if (!list) return;
     auto* l = AsList(list);
-    if (l->recordCalls) l->calls.push_back(std::string("setsel ") + (select ? "1 " : "0 ") + std::to_string(index));
+    portable::probe::ListChanged(list, "setsel", select ? 1 : 0, index);
     if (index == -1) {
         for (size_t i = 0; i < l->selected.size(); ++i) l->selected[i] = select;
     } else if (index >= 0 && index < l->count) {
@@ -341,11 +316,11 @@ void ListSetSel(ListRef list, bool select, int32_t index) {
 void ListSetRedraw(ListRef list, bool on) {
     if (!list) return;
     AsList(list)->redraw = on;
-    if (AsList(list)->recordCalls) AsList(list)->calls.push_back(on ? "redraw 1" : "redraw 0");
+    portable::probe::ListChanged(list, "redraw", on ? 1 : 0);
 }
 
 void ListInvalidate(ListRef list) {
-    if (list && AsList(list)->recordCalls) AsList(list)->calls.push_back("invalidate");
+    if (list) portable::probe::ListChanged(list, "invalidate");
 }
 
 // ---- Clipboard
@@ -361,7 +336,7 @@ uint32_t ClipRegisterFormat(const char* name) {
 
 bool ClipOpen(WindowRef) {
     State& s = S();
-    if (s.clipLocked || s.clipOpen) return false;
+    if (portable::probe::ClipboardHeld() || s.clipOpen) return false;
     s.clipOpen = true;
     return true;
 }
@@ -405,79 +380,39 @@ int LoadText(int id, char* buf, int size) {
     return 0;
 }
 
-void ShowMessage(WindowRef, const char* text, const char* caption, unsigned flags) {
-    S().messages.push_back({caption ? caption : "", text ? text : "", flags});
+void ShowMessage(WindowRef, int textId, const char* text, const char* caption, unsigned flags) {
+    S().messages.push_back({caption ? caption : "", text ? text : "", flags, textId});
 }
 
 CursorRef ShowWaitCursor() { return nullptr; }
 void RestoreCursor(CursorRef) {}
 
-// ---- Front-end services, as the command line and the native tests have them
-
-void PaintStatus(int) { S().paints.push_back(entryTable.entryCount); }
-
-void RunFieldDefinitionDialog(WindowRef, const char* preview) {
-    State& s = S();
-    s.lastPreview = preview ? preview : "";
-    s.fieldRuns++;
-    if (!s.fieldChoice.accept) return;
-    const auto& c = s.fieldChoice;
-    FieldDefinition = {c.nameColumn, c.nameLength, c.phoneColumn, c.phoneLength, c.baudColumn, c.baudLength};
-    fieldDefAccepted = 1;
-}
-
 // ---- Controls
 
 namespace portable {
 
-void Reset() {
-    State& s = S();
-    for (auto& [fmt, h] : s.clipboard) MemFree(h);
-    int live = s.live;
-    s = State{};
-    s.live = live;
-}
-
 ListRef CreateList(int32_t items) {
-    auto* l = new FakeList;
+    auto* l = new MemoryList;
     l->count = items;
     l->selected.assign(static_cast<size_t>(items), false);
-    return l;
+    return ListRefOf(l);
 }
 
-FakeList& List(ListRef list) { return *AsList(list); }
 void DestroyList(ListRef list) { delete AsList(list); }
+ListRef ListRefOf(MemoryList* list) { return reinterpret_cast<ListRef>(list); }
+MemoryList& List(ListRef list) { return *AsList(list); }
 
 const std::vector<ShownMessage>& Messages() { return S().messages; }
-const std::vector<int32_t>& StatusPaints() { return S().paints; }
-void ClearRecords() {
-    S().messages.clear();
-    S().paints.clear();
-}
+void ClearMessages() { S().messages.clear(); }
 
-void FailAllocation(int n) { S().failAllocAt = n ? S().allocations + n : 0; }
-void FailWrite(int n) { S().failWriteAt = n ? S().writes + n : 0; }
-void FailRead(int n) { S().failReadAt = n ? S().reads + n : 0; }
-void FailCommit(bool fail) { S().failCommit = fail; }
-void SaveToStream(std::FILE* stream) { S().saveStream = stream; }
 void SetDurableCommit(bool durable) { S().durable = durable; }
-int AllocationCount() { return S().allocations; }
-int WriteCount() { return S().writes; }
-int ReadCount() { return S().reads; }
-int LiveBlocks() { return S().live; }
-void SetMaxBlock(uint32_t bytes) { S().maxBlock = bytes; }
+void SaveToStream(std::FILE* stream) { S().saveStream = stream; }
+void FailCommit(bool fail) { S().failCommit = fail; }
 
-void SetClipboardLocked(bool locked) { S().clipLocked = locked; }
-
-void ClipPut(uint32_t format, const void* data, uint32_t size) {
-    MemHandle h = MemAlloc(size, true);
-    if (size) std::memcpy(MemLock(h), data, size);
-    MemUnlock(h);
-    ClipSetData(format, h);
+void Reset() {
+    State& s = S();
+    for (auto& [format, h] : s.clipboard) MemFree(h);
+    s = State{};
 }
-
-void SetFieldDefinitionChoice(const FieldDefChoice& choice) { S().fieldChoice = choice; }
-const std::string& LastPreview() { return S().lastPreview; }
-int FieldDefinitionRuns() { return S().fieldRuns; }
 
 }  // namespace portable

@@ -1,7 +1,8 @@
-// Controls of the portable platform that only its callers (the command line and
-// the native tests) use: an in-memory list to stand for the entry list, a record
-// of what the logic asked of the screen, and switches that make the n-th
-// allocation or write fail so that every failure path can be reached.
+// Controls of the standard-library platform that only the programs linking it
+// (the command line and the native tests) use: the in-memory entry list, the
+// messages kept for the front end to show, and where a save writes to.  The
+// tests' own switches (failures, counters, the call log) are in
+// tests/support/fake_platform.h.
 #pragma once
 
 #include <cstdint>
@@ -13,44 +14,32 @@
 
 namespace portable {
 
+// The in-memory entry list: as many items as the list box would hold, and the
+// selection flag of each.
+struct MemoryList {
+    int32_t count = 0;
+    std::vector<bool> selected;   // one flag per item
+    bool redraw = true;
+};
+
+// A new in-memory list with `items` items; the caller stores it in entryTable.
+ListRef CreateList(int32_t items = 0);
+void DestroyList(ListRef list);
+// The same list by its two names (a test's list carries more than MemoryList).
+ListRef ListRefOf(MemoryList* list);
+MemoryList& List(ListRef list);
+
+// With no screen, a message box is kept until the front end collects it: the
+// command line prints it on stderr (cli/support.cpp), the tests look at it.
 struct ShownMessage {
     std::string caption;
     std::string text;
     unsigned flags = 0;
+    int id = 0;   // the string the text was loaded from
 };
-
-// One call the logic made on the list, in order ("add", "insert 3", "delete 2",
-// "reset", "redraw 0", "redraw 1", "setsel 0 -1", "invalidate").
-struct FakeList {
-    int32_t count = 0;
-    std::vector<bool> selected;   // one flag per item
-    bool redraw = true;
-    bool recordCalls = true;      // false keeps `calls` empty (the command line)
-    std::vector<std::string> calls;
-};
-
-// Back to a clean state: no list, empty clipboard, no records, no failures.
-// Blocks still allocated are not freed (LiveBlocks() keeps counting them).
-void Reset();
-
-// A new in-memory list with `items` items; the caller stores it in entryTable.
-ListRef CreateList(int32_t items = 0);
-FakeList& List(ListRef list);
-void DestroyList(ListRef list);
-
-// Messages shown and the counts the status bar was painted with, in order.
 const std::vector<ShownMessage>& Messages();
-const std::vector<int32_t>& StatusPaints();
-void ClearRecords();
+void ClearMessages();
 
-// Failure switches: the n-th (1-based) allocation, write or file creation from
-// now on fails; 0 turns the switch off.  The counters say how many calls were
-// made since Reset() and let a sweep find every failure point.
-void FailAllocation(int n);
-void FailWrite(int n);
-// The n-th read from now on reports a failure (kIoError), as a bad disk would.
-void FailRead(int n);
-void FailCommit(bool fail);
 // With false, a commit no longer flushes the file to disk before it replaces
 // the target (for scratch files that are read back and removed at once).
 void SetDurableCommit(bool durable);
@@ -59,28 +48,13 @@ void SetDurableCommit(bool durable);
 // writes to stdout.  A commit flushes the stream; nothing written can be taken
 // back.  The failure switches still apply.  nullptr goes back to files.
 void SaveToStream(std::FILE* stream);
-int AllocationCount();
-int WriteCount();
-int ReadCount();
-int LiveBlocks();
-// Largest block MemAlloc hands out (default 1 GiB); bigger requests fail.
-void SetMaxBlock(uint32_t bytes);
 
-// Makes the clipboard refuse to open, as when another program holds it.
-void SetClipboardLocked(bool locked);
-// Places a raw block under a format, as another program might.
-void ClipPut(uint32_t format, const void* data, uint32_t size);
+// Back to a clean platform: empty clipboard, no formats, no messages, saves to
+// files and durable again.  Blocks still allocated are not freed.
+void Reset();
 
-// The field definition the portable Field Definition dialog "accepts"; with
-// accept false it behaves like Cancel.  The preview it was given is recorded.
-struct FieldDefChoice {
-    bool accept = true;
-    uint16_t nameColumn = 0, nameLength = 0;
-    uint16_t phoneColumn = 0, phoneLength = 0;
-    uint16_t baudColumn = 0, baudLength = 0;
-};
-void SetFieldDefinitionChoice(const FieldDefChoice& choice);
-const std::string& LastPreview();
-int FieldDefinitionRuns();
+// Makes every commit fail until turned off again.  Here rather than with the
+// tests' other switches because the save functions read it directly.
+void FailCommit(bool fail);
 
 }  // namespace portable

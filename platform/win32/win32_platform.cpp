@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_handles.h"
 
 namespace {
-
-HWND AsWindow(void* p) { return static_cast<HWND>(p); }
 
 struct ReplacingFile {
     HANDLE handle;
@@ -124,43 +123,47 @@ uint32_t MemSize(MemHandle h) { return h ? static_cast<uint32_t>(GlobalSize(rein
 
 // ---- The list
 
-static const char kEmptyItem[] = "";
+namespace {
+
+constexpr char kEmptyItem[] = "";
+
+}  // namespace
 
 void ListAddItem(ListRef list) {
-    if (list) SendMessageA(AsWindow(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kEmptyItem));
+    if (list) SendMessageA(AsHwnd(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kEmptyItem));
 }
 void ListInsertItem(ListRef list, int32_t index) {
-    if (list) SendMessageA(AsWindow(list), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(kEmptyItem));
+    if (list) SendMessageA(AsHwnd(list), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(kEmptyItem));
 }
 void ListDeleteItem(ListRef list, int32_t index) {
-    if (list) SendMessageA(AsWindow(list), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    if (list) SendMessageA(AsHwnd(list), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
 void ListReset(ListRef list) {
-    if (list) SendMessageA(AsWindow(list), LB_RESETCONTENT, 0, 0);
+    if (list) SendMessageA(AsHwnd(list), LB_RESETCONTENT, 0, 0);
 }
 int32_t ListCount(ListRef list) {
-    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETCOUNT, 0, 0)) : 0;
+    return list ? static_cast<int32_t>(SendMessageA(AsHwnd(list), LB_GETCOUNT, 0, 0)) : 0;
 }
 int32_t ListGetSel(ListRef list, int32_t index) {
-    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETSEL, static_cast<WPARAM>(index), 0)) : 0;
+    return list ? static_cast<int32_t>(SendMessageA(AsHwnd(list), LB_GETSEL, static_cast<WPARAM>(index), 0)) : 0;
 }
 int32_t ListSelCount(ListRef list) {
-    return list ? static_cast<int32_t>(SendMessageA(AsWindow(list), LB_GETSELCOUNT, 0, 0)) : 0;
+    return list ? static_cast<int32_t>(SendMessageA(AsHwnd(list), LB_GETSELCOUNT, 0, 0)) : 0;
 }
 void ListSetSel(ListRef list, bool select, int32_t index) {
-    if (list) SendMessageA(AsWindow(list), LB_SETSEL, select ? TRUE : FALSE, static_cast<LPARAM>(index));
+    if (list) SendMessageA(AsHwnd(list), LB_SETSEL, select ? TRUE : FALSE, static_cast<LPARAM>(index));
 }
 void ListSetRedraw(ListRef list, bool on) {
-    if (list) SendMessageA(AsWindow(list), WM_SETREDRAW, on ? TRUE : FALSE, 0);
+    if (list) SendMessageA(AsHwnd(list), WM_SETREDRAW, on ? TRUE : FALSE, 0);
 }
 void ListInvalidate(ListRef list) {
-    if (list) InvalidateRect(AsWindow(list), nullptr, TRUE);
+    if (list) InvalidateRect(AsHwnd(list), nullptr, TRUE);
 }
 
 // ---- Clipboard
 
 uint32_t ClipRegisterFormat(const char* name) { return RegisterClipboardFormatA(name); }
-bool ClipOpen(WindowRef owner) { return OpenClipboard(AsWindow(owner)) != 0; }
+bool ClipOpen(WindowRef owner) { return OpenClipboard(AsHwnd(owner)) != 0; }
 void ClipEmpty() { EmptyClipboard(); }
 bool ClipSetData(uint32_t format, MemHandle block) {
     return SetClipboardData(format, reinterpret_cast<HANDLE>(block)) != nullptr;
@@ -178,9 +181,9 @@ int LoadText(int id, char* buf, int size) {
     return n > 0 ? n : 0;
 }
 
-void ShowMessage(WindowRef owner, const char* text, const char* caption, unsigned flags) {
-    MessageBoxA(AsWindow(owner), text, caption, flags);
+void ShowMessage(WindowRef owner, int, const char* text, const char* caption, unsigned flags) {
+    MessageBoxA(AsHwnd(owner), text, caption, flags);
 }
 
-CursorRef ShowWaitCursor() { return SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-void RestoreCursor(CursorRef previous) { SetCursor(static_cast<HCURSOR>(previous)); }
+CursorRef ShowWaitCursor() { return ToCursorRef(SetCursor(LoadCursorA(nullptr, IDC_WAIT))); }
+void RestoreCursor(CursorRef previous) { SetCursor(AsHcursor(previous)); }

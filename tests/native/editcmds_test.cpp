@@ -79,7 +79,7 @@ protected:
         return bytes;
     }
 
-    void PutCount(int32_t n) { portable::ClipPut(countClipFormat, &n, 4); }
+    void PutCount(int32_t n) { fake::ClipPut(countClipFormat, &n, 4); }
 };
 
 TEST_F(EditCommands, CutTakesTheSelectionInTableOrder) {
@@ -98,10 +98,10 @@ TEST_F(EditCommands, CutTakesTheSelectionInTableOrder) {
     EXPECT_EQ(entryTable.entryCount, 5);
     EXPECT_EQ(list().count, 5);
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(portable::StatusPaints(), std::vector<int32_t>{5});
+    EXPECT_EQ(fake::StatusPaints(), std::vector<int32_t>{5});
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "delete 5", "delete 2", "redraw 1"}));
     EXPECT_STREQ(captionText, "Edit Cut");
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
 
@@ -118,7 +118,7 @@ TEST_F(EditCommands, CopyLeavesTableListAndSelectionAlone) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4", "E5", "E6"}));
     EXPECT_EQ(Selected(), (std::vector<int32_t>{2, 5}));
     EXPECT_TRUE(list().calls.empty()) << "Copy does not touch the list's redraw";
-    EXPECT_TRUE(portable::StatusPaints().empty());
+    EXPECT_TRUE(fake::StatusPaints().empty());
     EXPECT_STREQ(captionText, "Edit Copy");
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
@@ -137,7 +137,7 @@ TEST_F(EditCommands, PasteGoesBehindTheLastSelectedEntry) {
     EXPECT_EQ(list().count, 9);
     EXPECT_EQ(Selected(), std::vector<int32_t>{3});
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "insert 4", "insert 5", "redraw 1"}));
-    EXPECT_EQ(portable::StatusPaints(), std::vector<int32_t>{9});
+    EXPECT_EQ(fake::StatusPaints(), std::vector<int32_t>{9});
     EXPECT_STREQ(captionText, "Edit Paste");
     EXPECT_EQ(ClipCount(), 2) << "the blocks stay on the clipboard";
     EXPECT_EQ(entryTable.currentEntry, nullptr);
@@ -165,7 +165,7 @@ TEST_F(EditCommands, PasteWithNothingSelectedAppendsEveryTime) {
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E0", "E0"}));
     EXPECT_EQ(list().count, 5);
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{4, 5}));
 }
 
 TEST_F(EditCommands, PasteIntoAnEmptyProgramCreatesTheTable) {
@@ -202,7 +202,7 @@ TEST_F(EditCommands, CutOfEveryEntryLeavesALoadedEmptyTable) {
     EXPECT_EQ(list().count, 0);
     EXPECT_EQ(ClipCount(), 4);
     EXPECT_EQ(ClipBytes(recordClipFormat).size(), 4 * kEntrySize + 4);
-    EXPECT_EQ(portable::StatusPaints(), std::vector<int32_t>{0});
+    EXPECT_EQ(fake::StatusPaints(), std::vector<int32_t>{0});
 }
 
 TEST_F(EditCommands, BlocksAbove64KRoundTrip) {
@@ -238,10 +238,10 @@ TEST_F(EditCommands, DeleteRemovesTheSelectionAndLeavesTheClipboard) {
     EXPECT_EQ(list().count, 3);
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "delete 5", "delete 3", "delete 0", "redraw 1"}));
-    EXPECT_EQ(portable::StatusPaints(), std::vector<int32_t>{3});
+    EXPECT_EQ(fake::StatusPaints(), std::vector<int32_t>{3});
     EXPECT_EQ(ClipGetData(recordClipFormat), records);
     EXPECT_EQ(ClipBytes(recordClipFormat), recordBytes);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 TEST_F(EditCommands, NothingHappensWithoutADirectoryOrAList) {
@@ -265,8 +265,8 @@ TEST_F(EditCommands, NothingHappensWithoutADirectoryOrAList) {
     EXPECT_TRUE(list().calls.empty());
     EXPECT_EQ(ClipCount(), 1);
     EXPECT_FALSE(ClipIsFormatAvailable(recordClipFormat));
-    EXPECT_TRUE(portable::StatusPaints().empty());
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::StatusPaints().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 // Each allocation the command makes, made to fail in turn.
@@ -287,21 +287,21 @@ TEST_F(EditCommands, OutOfStorageChangesNothing) {
         SCOPED_TRACE(c.what);
         ReleaseTable();
         ListReset(entryTable.entryList);
-        portable::Reset();
+        fake::Reset();
         RegisterEntryClipFormats();
         LoadNumbered(5);
         DirEntry earlier{};
         std::strcpy(earlier.name, "earlier");
-        portable::ClipPut(recordClipFormat, &earlier, sizeof earlier);
+        fake::ClipPut(recordClipFormat, &earlier, sizeof earlier);
         PutCount(1);
         std::vector<unsigned char> recordsBefore = ClipBytes(recordClipFormat);
         MemHandle tableBefore = entryTable.entryBlock;
-        int liveBefore = portable::LiveBlocks();
+        int liveBefore = fake::LiveBlocks();
         Select({1, 3});
 
-        portable::FailAllocation(c.failAt);
+        fake::FailAllocation(c.failAt);
         c.command();
-        portable::FailAllocation(0);
+        fake::FailAllocation(0);
 
         EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4"}));
         EXPECT_EQ(entryTable.entryBlock, tableBefore);
@@ -310,12 +310,12 @@ TEST_F(EditCommands, OutOfStorageChangesNothing) {
         EXPECT_TRUE(list().calls.empty());
         EXPECT_EQ(ClipBytes(recordClipFormat), recordsBefore);
         EXPECT_EQ(ClipCount(), 1);
-        EXPECT_TRUE(portable::StatusPaints().empty());
-        ASSERT_EQ(portable::Messages().size(), 1u);
-        EXPECT_EQ(portable::Messages()[0].text, "Out of Storage");
-        EXPECT_EQ(portable::Messages()[0].caption, c.caption);
-        EXPECT_EQ(portable::Messages()[0].flags, kMbIconExclamation);
-        EXPECT_EQ(portable::LiveBlocks(), liveBefore) << "a block was left behind";
+        EXPECT_TRUE(fake::StatusPaints().empty());
+        ASSERT_EQ(fake::Messages().size(), 1u);
+        EXPECT_EQ(fake::Messages()[0].text, "Out of Storage");
+        EXPECT_EQ(fake::Messages()[0].caption, c.caption);
+        EXPECT_EQ(fake::Messages()[0].flags, kMbIconExclamation);
+        EXPECT_EQ(fake::LiveBlocks(), liveBefore) << "a block was left behind";
         EXPECT_EQ(entryTable.currentEntry, nullptr);
         // The clipboard was closed again: it opens for the next command.
         EXPECT_TRUE(ClipOpen(nullptr));
@@ -327,11 +327,11 @@ TEST_F(EditCommands, ClipboardThatWillNotOpen) {
     LoadNumbered(5);
     PutCount(7);
     Select({1, 3});
-    int liveBefore = portable::LiveBlocks();
-    portable::SetClipboardLocked(true);
+    int liveBefore = fake::LiveBlocks();
+    fake::SetClipboardLocked(true);
 
     CmdEditCopy(nullptr);
-    EXPECT_EQ(portable::LiveBlocks(), liveBefore) << "Copy freed both blocks";
+    EXPECT_EQ(fake::LiveBlocks(), liveBefore) << "Copy freed both blocks";
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 3}));
 
     CmdEditPaste(nullptr);
@@ -339,13 +339,13 @@ TEST_F(EditCommands, ClipboardThatWillNotOpen) {
     EXPECT_TRUE(list().calls.empty());
 
     CmdEditCut(nullptr);
-    EXPECT_EQ(portable::LiveBlocks(), liveBefore) << "Cut freed both blocks";
+    EXPECT_EQ(fake::LiveBlocks(), liveBefore) << "Cut freed both blocks";
     EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E2", "E4"})) << "the removed entries stay removed";
 
-    portable::SetClipboardLocked(false);
+    fake::SetClipboardLocked(false);
     EXPECT_EQ(ClipCount(), 7);
     EXPECT_FALSE(ClipIsFormatAvailable(recordClipFormat));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 TEST_F(EditCommands, PasteWithoutARecordsBlockDoesNothing) {
@@ -355,7 +355,7 @@ TEST_F(EditCommands, PasteWithoutARecordsBlockDoesNothing) {
     CmdEditPaste(nullptr);
     EXPECT_EQ(entryTable.entryBlock, table);
     EXPECT_EQ(entryTable.entryCount, 2);
-    EXPECT_TRUE(portable::StatusPaints().empty());
+    EXPECT_TRUE(fake::StatusPaints().empty());
     EXPECT_TRUE(ClipOpen(nullptr)) << "the clipboard was closed again";
     ClipClose();
 }
@@ -388,7 +388,7 @@ TEST_F(EditCommands, PasteOfForeignClipboardContent) {
         SCOPED_TRACE(c.what);
         ReleaseTable();
         ListReset(entryTable.entryList);
-        portable::Reset();
+        fake::Reset();
         RegisterEntryClipFormats();
         LoadNumbered(2);
 
@@ -397,11 +397,11 @@ TEST_F(EditCommands, PasteOfForeignClipboardContent) {
             std::memset(&records[r * 128], 0, 128);
             std::snprintf(reinterpret_cast<char*>(&records[r * 128]), 26, "P%u", r);
         }
-        portable::ClipPut(recordClipFormat, records.data(), c.recordsSize);
+        fake::ClipPut(recordClipFormat, records.data(), c.recordsSize);
         if (c.countBlock) {
             std::vector<unsigned char> count(c.countSize, 0);
             std::memcpy(count.data(), &c.count, std::min<uint32_t>(c.countSize, 4));
-            portable::ClipPut(countClipFormat, count.data(), c.countSize);
+            fake::ClipPut(countClipFormat, count.data(), c.countSize);
         }
         MemHandle table = entryTable.entryBlock;
 
@@ -410,14 +410,14 @@ TEST_F(EditCommands, PasteOfForeignClipboardContent) {
         std::vector<std::string> expected = {"E0", "E1"};
         if (c.pasted < 0) {
             EXPECT_EQ(entryTable.entryBlock, table);
-            EXPECT_TRUE(portable::StatusPaints().empty());
+            EXPECT_TRUE(fake::StatusPaints().empty());
         } else {
             for (int32_t r = 0; r < c.pasted; ++r) expected.push_back("P" + std::to_string(r));
-            EXPECT_EQ(portable::StatusPaints(), std::vector<int32_t>{2 + c.pasted});
+            EXPECT_EQ(fake::StatusPaints(), std::vector<int32_t>{2 + c.pasted});
         }
         EXPECT_EQ(Names(), expected);
         EXPECT_EQ(list().count, entryTable.entryCount);
-        EXPECT_TRUE(portable::Messages().empty());
+        EXPECT_TRUE(fake::Messages().empty());
         EXPECT_TRUE(ClipOpen(nullptr)) << "the clipboard was closed again";
         ClipClose();
     }

@@ -34,7 +34,7 @@ protected:
 
     void SetUp() override {
         CleanProgram::SetUp();
-        baseline_ = portable::LiveBlocks();
+        baseline_ = fake::LiveBlocks();
     }
 
     // Runs `op` once per point of each kind in `kinds`; returns the counts of
@@ -43,12 +43,12 @@ protected:
         Restart();
         op.setUp();
         Counts counts;
-        int a0 = portable::AllocationCount(), w0 = portable::WriteCount(), r0 = portable::ReadCount();
+        int a0 = fake::AllocationCount(), w0 = fake::WriteCount(), r0 = fake::ReadCount();
         op.run();
-        counts.allocations = portable::AllocationCount() - a0;
-        counts.writes = portable::WriteCount() - w0;
-        counts.reads = portable::ReadCount() - r0;
-        EXPECT_TRUE(portable::Messages().empty()) << "the clean run failed: " << FirstMessage();
+        counts.allocations = fake::AllocationCount() - a0;
+        counts.writes = fake::WriteCount() - w0;
+        counts.reads = fake::ReadCount() - r0;
+        EXPECT_TRUE(fake::Messages().empty()) << "the clean run failed: " << FirstMessage();
         ExpectNoLeak("clean run");
 
         for (Point kind : kinds) {
@@ -59,7 +59,7 @@ protected:
                 SCOPED_TRACE(std::string(Name(kind)) + " " + std::to_string(n) + " of " + std::to_string(points));
                 Restart();
                 op.setUp();
-                portable::ClearRecords();
+                fake::ClearRecords();
                 Arm(kind, n);
                 op.run();
                 Arm(kind, 0);
@@ -74,7 +74,7 @@ protected:
 
     // Exactly one message was shown: `text` under `caption`, with the warning icon.
     static void ExpectOnlyMessage(int captionId, int textId) {
-        const auto& shown = portable::Messages();
+        const auto& shown = fake::Messages();
         ASSERT_EQ(shown.size(), 1u) << FirstMessage();
         EXPECT_EQ(shown[0].caption, Text(captionId));
         EXPECT_EQ(shown[0].text, Text(textId));
@@ -87,7 +87,7 @@ protected:
         EXPECT_EQ(list().count, 0);
         EXPECT_EQ(entryTable.currentEntry, nullptr);
         EXPECT_TRUE(list().redraw);
-        const auto& paints = portable::StatusPaints();
+        const auto& paints = fake::StatusPaints();
         if (!paints.empty()) {
             EXPECT_EQ(paints.back(), 0) << "the status bar must show the empty table";
         }
@@ -100,7 +100,7 @@ protected:
     }
 
     static std::string FirstMessage() {
-        const auto& shown = portable::Messages();
+        const auto& shown = fake::Messages();
         return shown.empty() ? std::string() : shown[0].caption + ": " + shown[0].text;
     }
 
@@ -160,7 +160,7 @@ protected:
     void ExpectNoLeak(const char* when) {
         int owned = (entryTable.entryBlock != 0) + (ClipGetData(recordClipFormat) != 0) +
                     (ClipGetData(countClipFormat) != 0);
-        EXPECT_EQ(portable::LiveBlocks(), baseline_ + owned) << "blocks leaked by the " << when;
+        EXPECT_EQ(fake::LiveBlocks(), baseline_ + owned) << "blocks leaked by the " << when;
     }
 
     static const char* Name(Point kind) {
@@ -170,19 +170,19 @@ protected:
 private:
     void Restart() {
         ReleaseTable();
-        portable::DestroyList(entryTable.entryList);
+        fake::DestroyList(entryTable.entryList);
         ResetEntryTable();
-        portable::Reset();
-        ASSERT_EQ(portable::LiveBlocks(), baseline_);
-        entryTable.entryList = portable::CreateList();
+        fake::Reset();
+        ASSERT_EQ(fake::LiveBlocks(), baseline_);
+        entryTable.entryList = fake::CreateList();
         RegisterEntryClipFormats();
     }
 
     static void Arm(Point kind, int n) {
         switch (kind) {
-            case Point::Allocation: portable::FailAllocation(n); break;
-            case Point::Write: portable::FailWrite(n); break;
-            case Point::Read: portable::FailRead(n); break;
+            case Point::Allocation: fake::FailAllocation(n); break;
+            case Point::Write: fake::FailWrite(n); break;
+            case Point::Read: fake::FailRead(n); break;
         }
     }
 

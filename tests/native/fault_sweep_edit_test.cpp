@@ -19,8 +19,8 @@ protected:
         std::memcpy(&records[0], "Clip A", 6);
         std::memcpy(&records[kEntrySize], "Clip B", 6);
         int32_t n = 2;
-        portable::ClipPut(recordClipFormat, records.data(), static_cast<uint32_t>(records.size()));
-        portable::ClipPut(countClipFormat, &n, sizeof n);
+        fake::ClipPut(recordClipFormat, records.data(), static_cast<uint32_t>(records.size()));
+        fake::ClipPut(countClipFormat, &n, sizeof n);
         before_ = State();
     }
 

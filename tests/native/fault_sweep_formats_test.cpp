@@ -36,7 +36,7 @@ protected:
         LoadNumbered(kEntries);
         SetFileName(path_);
         GetParam().write(nullptr);
-        ASSERT_TRUE(portable::Messages().empty()) << FirstMessage();
+        ASSERT_TRUE(fake::Messages().empty()) << FirstMessage();
         ReleaseTable();
         ListReset(entryTable.entryList);
     }
@@ -57,11 +57,11 @@ TEST_P(FormatSweep, ReaderFailuresLeaveTheTableEmpty) {
         if (kind == Point::Allocation) {
             ExpectOnlyMessage(f.readCaption, IDS_OUT_OF_STORAGE);
             ExpectEmptyTable();
-        } else if (!portable::Messages().empty()) {
+        } else if (!fake::Messages().empty()) {
             // A read the system reports as failed may be taken as a damaged
             // file, never half loaded.
-            EXPECT_EQ(portable::Messages().size(), 1u);
-            EXPECT_EQ(portable::Messages()[0].caption, Text(f.readCaption));
+            EXPECT_EQ(fake::Messages().size(), 1u);
+            EXPECT_EQ(fake::Messages()[0].caption, Text(f.readCaption));
             ExpectEmptyTable();
         }
     };
@@ -97,10 +97,10 @@ TEST_P(FormatSweep, WriterFailuresKeepThePreviousFile) {
 
     // The data reach the disk, but the file cannot be put in place.
     op.setUp();
-    portable::ClearRecords();
-    portable::FailCommit(true);
+    fake::ClearRecords();
+    fake::FailCommit(true);
     f.write(nullptr);
-    portable::FailCommit(false);
+    fake::FailCommit(false);
     op.checkFailed(Point::Write, 0);
     ExpectNoLeak("failed commit");
     std::printf("[ sweep    ] write %s: %d allocation points, %d write points, 1 commit\n", f.name,

@@ -18,7 +18,7 @@ TEST_F(TextImportSweep, EveryFailureLeavesTheTableEmpty) {
     Operation op;
     op.setUp = [&] {
         SetFileName(path);
-        portable::SetFieldDefinitionChoice({true, 0, 15, 15, 8, 25, 4});
+        fake::SetFieldDefinitionChoice({true, 0, 15, 15, 8, 25, 4});
     };
     op.run = [] { ReadTextFile(nullptr); };
     op.checkFailed = [&](Point kind, int) {

@@ -130,7 +130,7 @@ protected:
 
     // The single message shown, or "" and a failure when there is not exactly one.
     std::string OnlyMessage() {
-        const auto& m = portable::Messages();
+        const auto& m = fake::Messages();
         EXPECT_EQ(m.size(), 1u);
         return m.size() == 1 ? m[0].caption + ": " + m[0].text : "";
     }

@@ -135,7 +135,7 @@ TEST_F(LossReportTest, EachKindOfLossForEachFormat) {
     for (const Case& c : cases) {
         SetTable(entries);
         EXPECT_EQ(Lines(Report(c.target)), c.lines) << c.target;
-        EXPECT_TRUE(portable::Messages().empty()) << c.target;
+        EXPECT_TRUE(fake::Messages().empty()) << c.target;
         // The report leaves the table as it found it, for the conversion to go on.
         std::vector<DirEntry> after = Table();
         ASSERT_EQ(after.size(), entries.size());
@@ -176,15 +176,15 @@ TEST_F(LossReportTest, AnEmptyTable) {
         SetTable({});
         EXPECT_EQ(Report(target), std::string("summary: 0 entries to ") + target +
                                       ": 0 come back as they were, 0 lose something, 0 not written\n");
-        EXPECT_TRUE(portable::Messages().empty());
+        EXPECT_TRUE(fake::Messages().empty());
     }
 }
 
 TEST_F(LossReportTest, AFailingScratchFileIsAFailureAndKeepsTheTable) {
     SetTable(Entries());
-    portable::FailCommit(true);
+    fake::FailCommit(true);
     EXPECT_EQ(Report("telix", cli::kExitFailure), "");
-    portable::FailCommit(false);
+    fake::FailCommit(false);
     EXPECT_EQ(Table().size(), Entries().size());
 }
 

@@ -44,14 +44,14 @@ TEST_F(ProcommTest, FilesOfAnyOtherSizeAreRefused) {
     Bytes good = ProcommFile({{0, {}}});
     for (size_t size : {size_t{6149}, size_t{6151}, size_t{6150 + 65536}, size_t{15050}, size_t{0}}) {
         SCOPED_TRACE(size);
-        portable::ClearRecords();
+        fake::ClearRecords();
         Bytes file = good;
         file.resize(size, 0);
         Load(ReadProcommFile, file);
         EXPECT_EQ(OnlyMessage(), "Read Procomm File: File is the wrong size");
         ExpectEmptyTable();
     }
-    portable::ClearRecords();
+    fake::ClearRecords();
     Use(PathOf("missing.dir"));
     ReadProcommFile(nullptr);
     EXPECT_EQ(OnlyMessage(), "Read Procomm File: Unable to open file");
@@ -68,25 +68,25 @@ TEST_F(ProcommTest, BlankSlotsAreDroppedAndTheCountRises) {
     ProcommSlot twentyFive;  // 25 spaces is not blank
     twentyFive.name = std::string(25, ' ');
     Load(ReadProcommFile, ProcommFile({{0, a}, {5, b}, {7, spaces}, {60, twentyFive}, {99, c}}));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     std::vector<DirEntry> got = Table();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_STREQ(got[0].name, "first");
     EXPECT_STREQ(got[1].name, "");
     EXPECT_EQ(std::string(got[2].name), std::string(25, ' '));
     EXPECT_STREQ(got[3].name, "last");
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "add", "add", "add", "add", "redraw 1"}));
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
 
 TEST_F(ProcommTest, AllBlankFileLoadsAsAnEmptyDirectory) {
     Load(ReadProcommFile, ProcommFile({}));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     EXPECT_NE(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
     EXPECT_EQ(list().count, 0);
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0}));
 }
 
 TEST_F(ProcommTest, ReadTranslatesEverySetting) {
@@ -158,11 +158,11 @@ TEST_F(ProcommTest, TextsStopAtTheirFieldEnds) {
 }
 
 TEST_F(ProcommTest, FailedAllocationLeavesTheTableEmpty) {
-    portable::FailAllocation(1);
+    fake::FailAllocation(1);
     Load(ReadProcommFile, ProcommFile({{0, {}}, {1, {}}}));
     EXPECT_EQ(OnlyMessage(), "Read Procomm File: Out of Storage");
     ExpectEmptyTable();
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 0}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 0}));
 }
 
 TEST_F(ProcommTest, WriteTranslatesEverySetting) {
@@ -218,7 +218,7 @@ TEST_F(ProcommTest, WrittenFileMatchesAHandBuiltFixtureByteForByte) {
                           Bytes(9, 0), {0}});
     for (int k = 2; k < 100; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(Save(WriteProcommFile), expected);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
 
@@ -233,10 +233,10 @@ TEST_F(ProcommTest, SlotLimitAndNoRecords) {
     EXPECT_EQ(file.size(), 6150u);
     EXPECT_EQ(entryTable.entryCount, 101);
 
-    portable::ClearRecords();
+    fake::ClearRecords();
     SetTable({});
     file = Save(WriteProcommFile);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     Bytes expected(150, 0);
     for (int k = 0; k < 100; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(file, expected);

@@ -51,7 +51,7 @@ TEST_F(ProcommPlusTest, FilesOfAnyOtherSizeAreRefused) {
     Bytes good = PlusFile({{0, {}}});
     for (size_t size : {size_t{15049}, size_t{15051}, size_t{15050 + 65536}, size_t{6150}}) {
         SCOPED_TRACE(size);
-        portable::ClearRecords();
+        fake::ClearRecords();
         Bytes file = good;
         file.resize(size, 0);
         Load(ReadProcommPlusFile, file);
@@ -68,21 +68,21 @@ TEST_F(ProcommPlusTest, BlankSlotsAreDroppedAndEmptyNamesKept) {
     spaces.name = std::string(24, ' ');
     spaces.calls = 5;
     Load(ReadProcommPlusFile, PlusFile({{0, a}, {5, b}, {9, spaces}, {199, c}}));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     std::vector<DirEntry> got = Table();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_STREQ(got[0].name, "first");
     EXPECT_STREQ(got[1].name, "");
     EXPECT_STREQ(got[2].name, "last");
     EXPECT_EQ(list().count, 3);
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "add", "add", "add", "redraw 1"}));
 
     ListReset(entryTable.entryList);
     ReleaseTable();
-    portable::ClearRecords();
+    fake::ClearRecords();
     Load(ReadProcommPlusFile, PlusFile({}));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     EXPECT_NE(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
 }
@@ -194,7 +194,7 @@ TEST_F(ProcommPlusTest, WrittenFileMatchesAHandBuiltFixtureByteForByte) {
                           Bytes(9, 0), Field("00/00/00", 9), {0, 0}, {4, 14}});
     for (int k = 2; k < 200; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(Save(WriteProcommPlusFile), expected);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 TEST_F(ProcommPlusTest, SlotLimitAndNoRecords) {
@@ -205,12 +205,12 @@ TEST_F(ProcommPlusTest, SlotLimitAndNoRecords) {
               "Some data will be lost.");
     EXPECT_EQ(file.size(), 15050u);
 
-    portable::ClearRecords();
+    fake::ClearRecords();
     SetTable({});
     Bytes expected(250, 0);
     for (int k = 0; k < 200; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(Save(WriteProcommPlusFile), expected);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 TEST_F(ProcommPlusTest, RoundTripKeepsWhatTheTablesMapBothWays) {

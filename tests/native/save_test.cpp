@@ -27,23 +27,23 @@ TEST_F(SaveTest, AFailedWriteOrCommitLeavesTheOldFileByteIdentical) {
         std::string path = PathOf("target.dat");
         WriteBytes(path, old);
         Use(path);
-        int before = portable::WriteCount();
+        int before = fake::WriteCount();
         w.write(nullptr);
-        int writes = portable::WriteCount() - before;
+        int writes = fake::WriteCount() - before;
         ASSERT_GT(writes, 0) << w.name;
         ASSERT_NE(ReadBytes(path), old) << w.name;
 
         for (int n = 1; n <= writes + 1; ++n) {
             SCOPED_TRACE(std::string(w.name) + (n <= writes ? ", write " + std::to_string(n) : ", commit"));
             WriteBytes(path, old);
-            portable::ClearRecords();
+            fake::ClearRecords();
             if (n <= writes)
-                portable::FailWrite(n);
+                fake::FailWrite(n);
             else
-                portable::FailCommit(true);
+                fake::FailCommit(true);
             w.write(nullptr);
-            portable::FailWrite(0);
-            portable::FailCommit(false);
+            fake::FailWrite(0);
+            fake::FailCommit(false);
             EXPECT_EQ(OnlyMessage(), std::string(w.caption) + ": Write to file failed");
             EXPECT_EQ(ReadBytes(path), old);
             EXPECT_EQ(Files(), (std::vector<std::string>{"target.dat"}));
@@ -55,7 +55,7 @@ TEST_F(SaveTest, AFailedWriteOrCommitLeavesTheOldFileByteIdentical) {
 TEST_F(SaveTest, AFileThatCannotBeCreatedIsReported) {
     SetTable({Record("A")});
     for (const Writer& w : kWriters) {
-        portable::ClearRecords();
+        fake::ClearRecords();
         Use(PathOf("no-such-folder/out.dat"));
         w.write(nullptr);
         EXPECT_EQ(OnlyMessage(), std::string(w.caption) + ": Unable to open file");
@@ -74,7 +74,7 @@ TEST_F(SaveTest, ASuccessfulSaveReplacesTheOldFileAndLeavesNoTemporaryFile) {
         EXPECT_TRUE(file.size() == 6150 || file.size() == 15050 || file.size() == 150) << w.name << file.size();
         EXPECT_EQ(Files(), (std::vector<std::string>{"target.dat"})) << w.name;
     }
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 TEST_F(SaveTest, DirectoriesCrossEveryPairOfFormats) {
@@ -107,7 +107,7 @@ TEST_F(SaveTest, DirectoriesCrossEveryPairOfFormats) {
                 EXPECT_EQ(second[i].parityCode, want.parityCode);
                 EXPECT_EQ(second[i].options & OPT_ECHO, want.options & OPT_ECHO);
             }
-            EXPECT_TRUE(portable::Messages().empty());
+            EXPECT_TRUE(fake::Messages().empty());
         }
     }
 }

@@ -108,7 +108,7 @@ TEST_F(Sorting, EachKeyOrdersAsTheMenuSays) {
         EXPECT_EQ(NamesOf(Table()), c.sorted);
         EXPECT_EQ(ListSelCount(entryTable.entryList), 0);
         EXPECT_EQ(list().calls, (std::vector<std::string>{"setsel 0 -1", "invalidate"}));
-        EXPECT_TRUE(portable::StatusPaints().empty()) << "the count does not change";
+        EXPECT_TRUE(fake::StatusPaints().empty()) << "the count does not change";
         EXPECT_EQ(entryTable.currentEntry, nullptr);
     }
 }
@@ -183,12 +183,12 @@ TEST_F(Sorting, SameOrderWhenItsWorkMemoryIsRefused) {
         std::vector<DirEntry> expected = entries;
         reference::ExchangeSort(expected.data(), 300, key);
         Reload(entries);
-        portable::FailAllocation(1);
+        fake::FailAllocation(1);
         SortEntries(key);
-        portable::FailAllocation(0);
+        fake::FailAllocation(0);
         std::vector<DirEntry> got = Table();
         ASSERT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(DirEntry)), 0);
-        EXPECT_TRUE(portable::Messages().empty());
+        EXPECT_TRUE(fake::Messages().empty());
     }
 }
 

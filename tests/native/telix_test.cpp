@@ -108,7 +108,7 @@ TEST_F(TelixTest, ReadTranslatesEveryCodeByItsTable) {
         entries.push_back(f);
     }
     Load(ReadTelixFile, TelixFile(entries));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     std::vector<DirEntry> got = Table();
     ASSERT_EQ(got.size(), std::size(cases));
     for (size_t i = 0; i < got.size(); ++i)
@@ -147,7 +147,7 @@ TEST_F(TelixTest, ReadAppendsItemsWithRedrawOffAndCountsUp) {
     EXPECT_EQ(entryTable.entryCount, 3);
     EXPECT_EQ(list().count, 3);
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "add", "add", "add", "redraw 1"}));
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
 
@@ -158,7 +158,7 @@ TEST_F(TelixTest, SixHundredEntriesAcross64KAndVersionAndTrailingBytesIgnored) {
     file[4] = 7;  // version 7
     file.insert(file.end(), {'j', 'u', 'n', 'k'});
     Load(ReadTelixFile, file);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     ASSERT_EQ(entryTable.entryCount, 600);
     EXPECT_EQ(MemSize(entryTable.entryBlock), 76800u);
     EXPECT_EQ(list().count, 600);
@@ -195,12 +195,12 @@ TEST_F(TelixTest, RefusedFilesLeaveTheTableEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        portable::ClearRecords();
+        fake::ClearRecords();
         Load(ReadTelixFile, c.file);
         EXPECT_EQ(OnlyMessage(), c.message);
         ExpectEmptyTable();
     }
-    EXPECT_EQ(portable::LiveBlocks(), 0);
+    EXPECT_EQ(fake::LiveBlocks(), 0);
 }
 
 TEST_F(TelixTest, DamagedFileCountsTheCompleteEntriesThenEmptiesEverything) {
@@ -210,7 +210,7 @@ TEST_F(TelixTest, DamagedFileCountsTheCompleteEntriesThenEmptiesEverything) {
     file.insert(file.end(), e.begin(), e.end());
     Load(ReadTelixFile, file);
     EXPECT_EQ(OnlyMessage(), "Read Telix File: File appears to be damaged");
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 0}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2, 0}));
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "add", "add", "redraw 1", "reset"}));
     ExpectEmptyTable();
 }
@@ -221,8 +221,8 @@ TEST_F(TelixTest, MissingFileAndFailedAllocation) {
     EXPECT_EQ(OnlyMessage(), "Read Telix File: Unable to open file");
     ExpectEmptyTable();
 
-    portable::ClearRecords();
-    portable::FailAllocation(1);
+    fake::ClearRecords();
+    fake::FailAllocation(1);
     Load(ReadTelixFile, TelixFile({{}}));
     EXPECT_EQ(OnlyMessage(), "Read Telix File: Out of Storage");
     ExpectEmptyTable();
@@ -275,7 +275,7 @@ TEST_F(TelixTest, WriteTranslatesEveryCodeByItsTable) {
     }
     SetTable(records);
     Bytes file = Save(WriteTelixFile);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     ASSERT_EQ(file.size(), 64 + 86 * records.size());
     auto entry = [&](size_t i) { return file.data() + 64 + 86 * i; };
     size_t i = 0;
@@ -336,11 +336,11 @@ TEST_F(TelixTest, MoreThan32767RecordsAreCutWithOneWarning) {
     EXPECT_EQ(file[7], 0x7F);
     EXPECT_EQ(entryTable.entryCount, 32769);  // the table is not changed
 
-    portable::ClearRecords();
+    fake::ClearRecords();
     ListReset(entryTable.entryList);
     ReleaseTable();
     Load(ReadTelixFile, file);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     ASSERT_EQ(entryTable.entryCount, 32767);
     TableLock lock;
     EXPECT_STREQ(EntryAt(32766)->name, "last kept");

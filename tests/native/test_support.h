@@ -9,27 +9,27 @@
 
 #include "model/direntry.h"
 #include "model/entrytable.h"
-#include "platform/portable/portable_control.h"
+#include "tests/support/fake_platform.h"
 
 // Starts from an empty table, a fresh in-memory list, no records and no failure
 // switches; checks on the way out that the test leaked no block beyond the table.
 class CleanProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        portable::Reset();
+        fake::Reset();
         ResetEntryTable();
-        liveAtStart_ = portable::LiveBlocks();
-        entryTable.entryList = portable::CreateList();
+        liveAtStart_ = fake::LiveBlocks();
+        entryTable.entryList = fake::CreateList();
     }
     void TearDown() override {
         ReleaseTable();
-        portable::DestroyList(entryTable.entryList);
+        fake::DestroyList(entryTable.entryList);
         ResetEntryTable();
-        portable::Reset();
-        EXPECT_EQ(portable::LiveBlocks(), liveAtStart_) << "memory blocks leaked";
+        fake::Reset();
+        EXPECT_EQ(fake::LiveBlocks(), liveAtStart_) << "memory blocks leaked";
     }
 
-    portable::FakeList& list() { return portable::List(entryTable.entryList); }
+    fake::FakeList& list() { return fake::List(entryTable.entryList); }
 
     // A loaded table of n records, record i named "E<i>", one list item each.
     void LoadNumbered(int32_t n) {

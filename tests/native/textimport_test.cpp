@@ -141,9 +141,9 @@ TEST(BaudCodeOfText, MatchesTheTwelveRatesExactly) {
 
 // ---- ReadTextFile through the portable platform
 
-portable::FieldDefChoice Fields(uint16_t nameCol, uint16_t nameLen, uint16_t phoneCol = 0,
+fake::FieldDefChoice Fields(uint16_t nameCol, uint16_t nameLen, uint16_t phoneCol = 0,
                                 uint16_t phoneLen = 0, uint16_t baudCol = 0, uint16_t baudLen = 0) {
-    portable::FieldDefChoice c;
+    fake::FieldDefChoice c;
     c.nameColumn = nameCol;
     c.nameLength = nameLen;
     c.phoneColumn = phoneCol;
@@ -153,8 +153,8 @@ portable::FieldDefChoice Fields(uint16_t nameCol, uint16_t nameLen, uint16_t pho
     return c;
 }
 
-portable::FieldDefChoice Cancel() {
-    portable::FieldDefChoice c;
+fake::FieldDefChoice Cancel() {
+    fake::FieldDefChoice c;
     c.accept = false;
     return c;
 }
@@ -167,7 +167,7 @@ std::string BbsLine(const std::string& name, const std::string& phone, const std
     std::snprintf(line, sizeof line, "%-25s %-14s %-6s", name.c_str(), phone.c_str(), baud.c_str());
     return line + tail + "\r\n";
 }
-const portable::FieldDefChoice kBbsFields = Fields(0, 25, 26, 14, 41, 6);
+const fake::FieldDefChoice kBbsFields = Fields(0, 25, 26, 14, 41, 6);
 
 class TextImport : public CleanProgram {
 protected:
@@ -187,9 +187,9 @@ protected:
         out << content;
     }
 
-    void Import(const std::string& content, const portable::FieldDefChoice& choice) {
+    void Import(const std::string& content, const fake::FieldDefChoice& choice) {
         WriteFile(content);
-        portable::SetFieldDefinitionChoice(choice);
+        fake::SetFieldDefinitionChoice(choice);
         ReadTextFile(nullptr);
     }
 
@@ -210,10 +210,10 @@ protected:
     }
 
     void ExpectOnlyMessage(const char* text) {
-        ASSERT_EQ(portable::Messages().size(), 1u);
-        EXPECT_EQ(portable::Messages()[0].caption, "Read Text File");
-        EXPECT_EQ(portable::Messages()[0].text, text);
-        EXPECT_EQ(portable::Messages()[0].flags, kMbIconExclamation);
+        ASSERT_EQ(fake::Messages().size(), 1u);
+        EXPECT_EQ(fake::Messages()[0].caption, "Read Text File");
+        EXPECT_EQ(fake::Messages()[0].text, text);
+        EXPECT_EQ(fake::Messages()[0].flags, kMbIconExclamation);
     }
 
     std::string path_;
@@ -222,7 +222,7 @@ protected:
 TEST_F(TextImport, FillsEveryFieldOfTheRecord) {
     Import(BbsLine("Pearly Gates", "1-212-555-0199", "14400") + BbsLine("Dead Zone", "555-0100", "2400"),
            kBbsFields);
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
 
@@ -241,8 +241,8 @@ TEST_F(TextImport, FillsEveryFieldOfTheRecord) {
     // The final CR LF leaves an empty last line, too short for the fields.
     EXPECT_EQ(list().count, 2);
     EXPECT_EQ(list().calls, (std::vector<std::string>{"redraw 0", "add", "add", "redraw 1"}));
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(portable::FieldDefinitionRuns(), 1);
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(fake::FieldDefinitionRuns(), 1);
     EXPECT_EQ(FieldDefinition.phoneColumn, 26);
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
@@ -260,7 +260,7 @@ TEST_F(TextImport, AcceptsOnlyLinesThatReachEveryDefinedColumn) {
     EXPECT_EQ(std::string(entries[0].name), std::string(20, 'c'));
     EXPECT_EQ(std::string(entries[0].phone), "");
     EXPECT_EQ(std::string(entries[1].phone), "555-1234");
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST_F(TextImport, WithoutFieldsEveryLineIsAnEntry) {
@@ -322,7 +322,7 @@ TEST_F(TextImport, PreviewHoldsAtMost24999Characters) {
     for (const Case& c : cases) {
         ReleaseTable();
         ListReset(entryTable.entryList);
-        portable::ClearRecords();
+        fake::ClearRecords();
         // Lines of 9 characters and CR LF; the last line may be cut short.
         std::string text;
         for (size_t i = 0; text.size() < c.fileSize; ++i) {
@@ -332,7 +332,7 @@ TEST_F(TextImport, PreviewHoldsAtMost24999Characters) {
         }
         text.resize(c.fileSize);
         Import(text, Fields(0, 9));
-        EXPECT_EQ(portable::LastPreview(), text.substr(0, c.previewSize)) << c.fileSize;
+        EXPECT_EQ(fake::LastPreview(), text.substr(0, c.previewSize)) << c.fileSize;
         // Every line of the file is imported, not only those of the preview.
         // A cut last line, or the empty one after a final CR LF, is one more.
         size_t lines = c.fileSize / 11 + 1;
@@ -370,19 +370,19 @@ TEST_F(TextImport, CancelEndsSilently) {
     fieldDefAccepted = 1;  // left over from an earlier import
     FieldDefinition = {1, 2, 3, 4, 5, 6};
     Import("Some BBS   555-1212\r\n", Cancel());
-    EXPECT_EQ(portable::FieldDefinitionRuns(), 1);
+    EXPECT_EQ(fake::FieldDefinitionRuns(), 1);
     EXPECT_EQ(fieldDefAccepted, 0);
-    EXPECT_TRUE(portable::Messages().empty());
-    EXPECT_TRUE(portable::StatusPaints().empty());
+    EXPECT_TRUE(fake::Messages().empty());
+    EXPECT_TRUE(fake::StatusPaints().empty());
     ExpectEmptyTable();
 }
 
 TEST_F(TextImport, NoAcceptedLineGivesALoadedEmptyTable) {
     Import("short\r\nlines\r\n", Fields(40, 5));
-    EXPECT_TRUE(portable::Messages().empty());
+    EXPECT_TRUE(fake::Messages().empty());
     EXPECT_NE(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
-    EXPECT_EQ(portable::StatusPaints(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(fake::StatusPaints(), (std::vector<int32_t>{0}));
     EXPECT_TRUE(DirectoryExists());
     EXPECT_FALSE(EntriesExist());
 }
@@ -409,17 +409,17 @@ TEST_F(TextImport, FailuresLeaveTheTableEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        portable::Reset();
+        fake::Reset();
         std::remove(path_.c_str());
         if (c.createFile) WriteFile(c.content);
-        portable::SetFieldDefinitionChoice(Fields(0, 3));
-        if (c.failAllocation) portable::FailAllocation(c.failAllocation);
-        if (c.failRead) portable::FailRead(c.failRead);
-        if (c.maxBlock) portable::SetMaxBlock(c.maxBlock);
+        fake::SetFieldDefinitionChoice(Fields(0, 3));
+        if (c.failAllocation) fake::FailAllocation(c.failAllocation);
+        if (c.failRead) fake::FailRead(c.failRead);
+        if (c.maxBlock) fake::SetMaxBlock(c.maxBlock);
         ReadTextFile(nullptr);
         ExpectOnlyMessage(c.message);
-        EXPECT_EQ(portable::FieldDefinitionRuns(), c.dialogRuns);
-        EXPECT_TRUE(portable::StatusPaints().empty());
+        EXPECT_EQ(fake::FieldDefinitionRuns(), c.dialogRuns);
+        EXPECT_TRUE(fake::StatusPaints().empty());
         EXPECT_EQ(textPreview, 0u);
         ExpectEmptyTable();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,7 +45,7 @@ void LoadSamples() {
     const int n = static_cast<int>(sizeof kSamples / sizeof kSamples[0]);
     entryTable.entryBlock = MemAlloc(n * kEntrySize, true);
     TableLock lock;
-    ListSetRedraw(EntryListWindow(), false);
+    ListSetRedraw(ToListRef(EntryListWindow()), false);
     for (int i = 0; i < n; ++i) {
         const Sample& s = kSamples[i];
         DirEntry& e = *EntryAt(i);
@@ -60,9 +61,9 @@ void LoadSamples() {
         e.totalCalls = s.calls;
         e.protocolCode = s.protocol;
         e.terminalCode = s.terminal;
-        ListAddItem(EntryListWindow());
+        ListAddItem(ToListRef(EntryListWindow()));
     }
-    ListSetRedraw(EntryListWindow(), true);
+    ListSetRedraw(ToListRef(EntryListWindow()), true);
     entryTable.entryCount = n;
 }
 
@@ -144,8 +145,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LayoutChildren(client.right, client.bottom);
     LoadSamples();
     PaintStatus(0);
-    ListSetSel(EntryListWindow(), true, 1);
-    ListSetSel(EntryListWindow(), true, 2);
+    ListSetSel(ToListRef(EntryListWindow()), true, 1);
+    ListSetSel(ToListRef(EntryListWindow()), true, 2);
     SetForegroundWindow(mainWindow);
     SetFocus(EntryListWindow());
     if (std::strcmp(__argv[1], "about") == 0) {

@@ -10,6 +10,7 @@
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
                                                       LBS_NOINTEGRALHEIGHT,
                               0, 0, 200, 200, owner_, nullptr, instance, nullptr);
         ASSERT_NE(list_, nullptr);
-        entryTable.entryList = list_;
+        entryTable.entryList = ToListRef(list_);
         RegisterEntryClipFormats();
     }
     void TearDown() override {
@@ -58,7 +59,7 @@ protected:
             auto* bytes = reinterpret_cast<unsigned char*>(EntryAt(i));
             for (uint32_t b = 8; b < offsetof(DirEntry, reserved); ++b) bytes[b] = static_cast<unsigned char>(i + b);
             std::snprintf(EntryAt(i)->name, 8, "E%d", i);
-            ListAddItem(list_);
+            ListAddItem(ToListRef(list_));
         }
         entryTable.entryCount = n;
     }
@@ -74,8 +75,8 @@ protected:
         return names;
     }
     void Select(std::initializer_list<int> items) {
-        ListSetSel(list_, false, -1);
-        for (int i : items) ListSetSel(list_, true, i);
+        ListSetSel(ToListRef(list_), false, -1);
+        for (int i : items) ListSetSel(ToListRef(list_), true, i);
     }
 
     HWND owner_ = nullptr;
@@ -85,20 +86,20 @@ protected:
 TEST_F(RealClipboard, CopyThenPaste) {
     Load(7);
     Select({2, 5});
-    CmdEditCopy(owner_);
+    CmdEditCopy(ToWindowRef(owner_));
     EXPECT_TRUE(IsClipboardFormatAvailable(recordClipFormat));
     EXPECT_TRUE(IsClipboardFormatAvailable(countClipFormat));
     EXPECT_EQ(GetClipboardOwner(), owner_);
-    EXPECT_EQ(ListSelCount(list_), 2);
+    EXPECT_EQ(ListSelCount(ToListRef(list_)), 2);
 
     Select({3});
-    CmdEditPaste(owner_);
+    CmdEditPaste(ToWindowRef(owner_));
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E2", "E5", "E4", "E5", "E6"}));
     EXPECT_EQ(Image(4), Image(2));
     EXPECT_EQ(Image(5), Image(7));
     EXPECT_EQ(SendMessageA(list_, LB_GETCOUNT, 0, 0), 9);
-    EXPECT_EQ(ListSelCount(list_), 1);
+    EXPECT_EQ(ListSelCount(ToListRef(list_)), 1);
     EXPECT_GT(SendMessageA(list_, LB_GETSEL, 3, 0), 0);
     EXPECT_TRUE(IsClipboardFormatAvailable(recordClipFormat)) << "Paste leaves the blocks";
 }
@@ -107,13 +108,13 @@ TEST_F(RealClipboard, CutThenPasteIntoAnEmptyTable) {
     Load(600);
     std::vector<std::vector<unsigned char>> before;
     for (int32_t i = 0; i < 600; ++i) before.push_back(Image(i));
-    ListSetSel(list_, true, -1);
-    CmdEditCut(owner_);
+    ListSetSel(ToListRef(list_), true, -1);
+    CmdEditCut(ToWindowRef(owner_));
     EXPECT_EQ(entryTable.entryCount, 0);
     EXPECT_EQ(SendMessageA(list_, LB_GETCOUNT, 0, 0), 0);
     ReleaseTable();
 
-    CmdEditPaste(owner_);
+    CmdEditPaste(ToWindowRef(owner_));
 
     ASSERT_EQ(entryTable.entryCount, 600);
     for (int32_t i = 0; i < 600; ++i) ASSERT_EQ(Image(i), before[static_cast<size_t>(i)]) << i;
@@ -126,7 +127,7 @@ TEST_F(RealClipboard, AnotherProcessReadsTheBlocksByteForByte) {
     expected.insert(expected.end(), five.begin(), five.end());
     expected.insert(expected.end(), 4, 0);
     Select({2, 5});
-    CmdEditCopy(owner_);
+    CmdEditCopy(ToWindowRef(owner_));
 
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/shell.h"
@@ -24,7 +25,7 @@ protected:
                                   LBS_NOINTEGRALHEIGHT,
                               0, 0, 200, 200, nullptr, nullptr, appInstance, nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
-        entryTable.entryList = list_;
+        entryTable.entryList = ToListRef(list_);
     }
     void TearDown() override {
         if (dialog_) DestroyWindow(dialog_);
@@ -40,7 +41,7 @@ protected:
         for (int32_t i = 0; i < n; ++i) {
             *EntryAt(i) = sample;
             std::snprintf(EntryAt(i)->name, sizeof EntryAt(i)->name, "E%d", i);
-            ListAddItem(list_);
+            ListAddItem(ToListRef(list_));
         }
         entryTable.entryCount = n;
     }
@@ -280,8 +281,8 @@ TEST_F(EntryDataDialog, OkRedrawsTheEditedItem) {
 // The real modal path: a double-click opens the dialog on the lowest selected entry.
 TEST_F(EntryDataDialog, DoubleClickEditsTheLowestSelectedEntry) {
     Load(12, Sample());
-    ListSetSel(list_, true, 9);
-    ListSetSel(list_, true, 4);
+    ListSetSel(ToListRef(list_), true, 9);
+    ListSetSel(ToListRef(list_), true, 4);
     ModalDriver driver;
     std::string shownName;
     HWND parent = nullptr;

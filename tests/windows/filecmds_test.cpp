@@ -8,6 +8,7 @@
 
 #include "formats/formats.h"
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 #include "shell/shell.h"
 #include "tests/windows/modal_driver.h"
 
@@ -32,7 +33,7 @@ protected:
         list_ = CreateWindowA("LISTBOX", nullptr, WS_POPUP | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED, 0, 0, 100, 100,
                               nullptr, nullptr, appInstance, nullptr);
         if (!owner_ || !list_) GTEST_SKIP() << "no display: Wine creates no windows";
-        entryTable.entryList = list_;
+        entryTable.entryList = ToListRef(list_);
         savedIndex_ = filterIndex;
     }
     void TearDown() override {
@@ -45,7 +46,7 @@ protected:
     }
     void Load(int32_t n) {
         entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(n) * kEntrySize, true);
-        for (int32_t i = 0; i < n; ++i) ListAddItem(list_);
+        for (int32_t i = 0; i < n; ++i) ListAddItem(ToListRef(list_));
         entryTable.entryCount = n;
     }
     static int SelectedType(HWND dialog) {
@@ -81,7 +82,7 @@ TEST_F(FileCommands, CancelledOpenKeepsTheDirectoryButNotTheName) {
     EXPECT_EQ(fileName[0], '\0');
     EXPECT_EQ(entryTable.entryCount, 3);
     EXPECT_NE(entryTable.entryBlock, 0u);
-    EXPECT_EQ(ListCount(list_), 3);
+    EXPECT_EQ(ListCount(ToListRef(list_)), 3);
 }
 
 TEST_F(FileCommands, ConfirmedOpenEmptiesTheTableBeforeTheReader) {
@@ -103,7 +104,7 @@ TEST_F(FileCommands, ConfirmedOpenEmptiesTheTableBeforeTheReader) {
     EXPECT_STRCASEEQ(fileName, path.c_str());
     EXPECT_EQ(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
-    EXPECT_EQ(ListCount(list_), 0);
+    EXPECT_EQ(ListCount(ToListRef(list_)), 0);
 }
 
 TEST_F(FileCommands, SaveAsAfterAnImportStartsOnTelix) {

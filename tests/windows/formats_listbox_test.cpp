@@ -9,6 +9,7 @@
 
 #include "formats/formats.h"
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(FormatsOnWindows, TelixFileFillsARealListBox) {
     list_ = CreateWindowA("LISTBOX", nullptr, WS_POPUP | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0,
                           0, 200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
-    entryTable.entryList = list_;
+    entryTable.entryList = ToListRef(list_);
     Put(Path("DIR.FON"), TelixFile(120));
     std::strcpy(fileName, Path("DIR.FON").c_str());
     ReadTelixFile(nullptr);

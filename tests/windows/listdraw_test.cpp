@@ -235,7 +235,7 @@ TEST_F(EntryList, FontAndItemSizeComeFromTheListFont) {
 }
 
 TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
-    ListReset(List());
+    ListReset(ToListRef(List()));
     ReleaseTable();
     Load(40);
     struct View {
@@ -247,8 +247,8 @@ TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
     for (const View& v : {View{IDM_VIEW_LONG, kLongViewStyle, 90, 1}, View{IDM_VIEW_LONG, kLongViewStyle, 90, 1},
                           View{IDM_VIEW_SHORT, kShortViewStyle, 25, 0}}) {
         SCOPED_TRACE(v.command);
-        ListSetSel(List(), true, 3);
-        ListSetSel(List(), true, 30);
+        ListSetSel(ToListRef(List()), true, 3);
+        ListSetSel(ToListRef(List()), true, 30);
         SendMessageA(List(), LB_SETTOPINDEX, 20, 0);
         SendMessageA(mainWindow, WM_COMMAND, v.command, 0);
         Pump();

@@ -71,7 +71,7 @@ TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
         {"one entry selected",
          [](MainWindow& t) {
              t.Load(3);
-             ListSetSel(List(), true, 1);
+             ListSetSel(ToListRef(List()), true, 1);
          },
          true, true, false, true},
         {"clipboard holds records", [](MainWindow&) { SetClipboardRecords(true); }, false, false, true, false},
@@ -81,7 +81,7 @@ TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.state);
         SetClipboardRecords(false);
-        ListReset(List());
+        ListReset(ToListRef(List()));
         ReleaseTable();
         c.arrange(*this);
         SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
@@ -136,7 +136,7 @@ TEST_F(MainWindow, AcceleratorsOfGreyedCommandsDoNothing) {
     EXPECT_TRUE(commands.empty()) << "Delete with nothing selected sent a command";
     EXPECT_EQ(entryTable.entryCount, 5);
 
-    ListSetSel(List(), true, 2);
+    ListSetSel(ToListRef(List()), true, 2);
     EXPECT_TRUE(PressKey(VK_DELETE));
     EXPECT_EQ(commands, std::vector<int>{IDM_DELETE});
 

@@ -11,6 +11,7 @@
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 #include "shell/shell.h"
 
 class ShellWindows : public ::testing::Test {
@@ -56,12 +57,12 @@ public:
         entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(n) * kEntrySize, true);
         {
             TableLock lock;
-            ListSetRedraw(List(), false);
+            ListSetRedraw(ToListRef(List()), false);
             for (int32_t i = 0; i < n; ++i) {
                 std::snprintf(EntryAt(i)->name, sizeof EntryAt(i)->name, "E%d", static_cast<int>(i));
-                ListAddItem(List());
+                ListAddItem(ToListRef(List()));
             }
-            ListSetRedraw(List(), true);
+            ListSetRedraw(ToListRef(List()), true);
         }
         entryTable.entryCount = n;
         PaintStatus(0);

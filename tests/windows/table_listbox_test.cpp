@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/entrytable.h"
+#include "platform/win32/win32_handles.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
                                                       LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
                               0, 0, 200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
-        entryTable.entryList = list_;
+        entryTable.entryList = ToListRef(list_);
     }
     void TearDown() override {
         ReleaseTable();
@@ -28,7 +29,7 @@ protected:
         TableLock lock;
         for (int32_t i = 0; i < n; ++i) {
             std::snprintf(EntryAt(i)->name, sizeof EntryAt(i)->name, "E%d", i);
-            ListAddItem(list_);
+            ListAddItem(ToListRef(list_));
         }
         entryTable.entryCount = n;
     }
@@ -38,8 +39,8 @@ protected:
 TEST_F(RealListBox, ItemCountMirrorsTheTableThroughRemovals) {
     Load(7);
     EXPECT_EQ(SendMessageA(list_, LB_GETCOUNT, 0, 0), 7);
-    ListSetSel(list_, true, 2);
-    ListSetSel(list_, true, 5);
+    ListSetSel(ToListRef(list_), true, 2);
+    ListSetSel(ToListRef(list_), true, 5);
     EXPECT_TRUE(IsSelected(2));
     EXPECT_TRUE(IsSelected(5));
     EXPECT_FALSE(IsSelected(3));
@@ -50,7 +51,7 @@ TEST_F(RealListBox, ItemCountMirrorsTheTableThroughRemovals) {
     }
     EXPECT_EQ(entryTable.entryCount, 5);
     EXPECT_EQ(SendMessageA(list_, LB_GETCOUNT, 0, 0), 5);
-    EXPECT_EQ(ListSelCount(list_), 0);
+    EXPECT_EQ(ListSelCount(ToListRef(list_)), 0);
     TableLock lock;
     const char* expected[] = {"E0", "E1", "E3", "E4", "E6"};
     for (int i = 0; i < 5; ++i) EXPECT_STREQ(EntryAt(i)->name, expected[i]);
@@ -58,11 +59,11 @@ TEST_F(RealListBox, ItemCountMirrorsTheTableThroughRemovals) {
 
 TEST_F(RealListBox, SelectAllWithIndexMinusOne) {
     Load(40);
-    ListSetSel(list_, true, -1);
-    EXPECT_EQ(ListSelCount(list_), 40);
+    ListSetSel(ToListRef(list_), true, -1);
+    EXPECT_EQ(ListSelCount(ToListRef(list_)), 40);
     EXPECT_TRUE(SelectionExists());
-    ListSetSel(list_, false, -1);
-    EXPECT_EQ(ListSelCount(list_), 0);
+    ListSetSel(ToListRef(list_), false, -1);
+    EXPECT_EQ(ListSelCount(ToListRef(list_)), 0);
     EXPECT_FALSE(SelectionExists());
 }
 
