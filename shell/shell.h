@@ -99,8 +99,8 @@ constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LBS_DISABLENOSCROLL | LBS_E
                              LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_MULTIPLESEL | LBS_NOTIFY;
 constexpr DWORD kShortViewStyle = kListStyle | WS_HSCROLL | LBS_MULTICOLUMN;
 constexpr DWORD kLongViewStyle = kListStyle | WS_HSCROLL | WS_VSCROLL;
-static_assert(kShortViewStyle == 0x50101F19, "the design's short-view list style");
-static_assert(kLongViewStyle == 0x50301D19, "the design's long-view list style");
+static_assert(kShortViewStyle == 0x50101F19, "the short view's list style as the resource script and tests know it");
+static_assert(kLongViewStyle == 0x50301D19, "the long view's list style as the resource script and tests know it");
 
 void DrawEntryItem(const DRAWITEMSTRUCT* item);
 void MeasureEntryItem(MEASUREITEMSTRUCT* item);
