@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/codepage.h"
 #include "model/direntry.h"
 
 namespace cli {
@@ -152,7 +153,7 @@ bool ReportMessages();
 bool IsWarning(const std::string& text);
 
 // Text of a directory field in UTF-8, from code page 437 or 1252.
-enum class CodePage { Cp437, Cp1252 };
+using CodePage = ::CodePage;  // model/codepage.h
 std::string Decode(const char* text, CodePage cp);
 std::string Decode(const char* text, size_t length, CodePage cp);
 // --codepage: "437" or "1252"; false for anything else.
