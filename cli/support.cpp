@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/bridge.h"
 #include "cli/cli.h"
 #include "formats/formats.h"
 #include "model/entrytable.h"
@@ -53,7 +54,7 @@ std::string TypeNames(bool writable) {
         if (!names.empty()) names += " | ";
         names += t.name;
     }
-    return names;
+    return names + ListTypeNames(writable);
 }
 
 const DirectoryType* DetectType(const std::string& path, std::string& error, bool& unreadable) {
