@@ -226,7 +226,7 @@ DirEntry NarrowEntry(const WideEntry& w, CodePage cp, std::string_view phone, si
                 losses.push_back("last call " + w.lastCall + " written as " + date + " (read back as " +
                                  DateOfDosText(date) + ")");
         }
-        PutText(e.lastCall, date);
+        PutText(e.lastCall, EncodeCodePage(date, cp));
     } else if (!w.lastCall.empty()) {
         losses.push_back("last call '" + w.lastCall + "' is no date and is dropped");
     }
