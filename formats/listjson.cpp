@@ -243,6 +243,10 @@ ListReadResult ParseJson(std::string_view bytes) {
     ListReadResult r;
     std::string_view s = bytes;
     if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+    if (s.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        r.ok = true;  // an empty file is an empty list
+        return r;
+    }
     EntrySax sax(r, s);
     bool ok = nlohmann::json::sax_parse(s.begin(), s.end(), &sax);
     if (!ok) {
