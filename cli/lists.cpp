@@ -338,6 +338,14 @@ int WriteList(const Args& args, const ListType& to, std::vector<WideEntry>& entr
     ParseCodePage(args.Value("codepage", "437"), cp);
     if (int key = SortKeyOf(args); key > 0 && !SortWide(entries, key, cp))
         return Failure("out of memory for " + std::to_string(entries.size()) + " entries");
+    if (to.write != WriteCsv && to.write != WriteJson) {
+        // The DOS date text is kept for our own lists, which print it; another
+        // list has the date itself, and loses nothing when the text is the date.
+        for (WideEntry& w : entries)
+            std::erase_if(w.extras, [&w](const auto& kv) {
+                return kv.first == kDosLastCallKey && !w.lastCall.empty() && DateOfDosText(kv.second) == w.lastCall;
+            });
+    }
     ListWriteResult r = to.write(entries);
     if (!r.ok) return Failure(to.name + ": " + r.error);
     if (args.Has("report")) {

@@ -1,4 +1,4 @@
-// Stand-ins for the SyncTERM, Qodem and BBS Guide units until they land.
+// Stand-ins for the Qodem and BBS Guide units until they land.
 #include "formats/lists.h"
 
 namespace {
@@ -9,9 +9,6 @@ ListReadResult NotYet() {
 }
 }  // namespace
 
-ListReadResult ParseSyncTerm(std::string_view) { return NotYet(); }
-ListWriteResult WriteSyncTerm(const std::vector<WideEntry>&) { return {false, "syncterm is not built in yet", "", {}}; }
-bool LooksLikeSyncTerm(std::string_view) { return false; }
 ListReadResult ParseQodem(std::string_view) { return NotYet(); }
 ListWriteResult WriteQodem(const std::vector<WideEntry>&) { return {false, "qodem is not built in yet", "", {}}; }
 bool LooksLikeQodem(std::string_view) { return false; }
