@@ -180,8 +180,12 @@ int LoadWide(const Args& args, const std::string& from, const std::string& arg, 
         std::string shown = arg == "-" ? "standard input" : arg;
         if (!r.ok) return Failure(shown + ": " + list->name + ": " + r.error);
         PrintNotes(shown, r.notes, &r.entries);
-        out.reserve(out.size() + r.entries.size());
-        std::move(r.entries.begin(), r.entries.end(), std::back_inserter(out));
+        if (out.empty()) {
+            out = std::move(r.entries);  // no second array of entries
+        } else {
+            out.reserve(out.size() + r.entries.size());
+            std::move(r.entries.begin(), r.entries.end(), std::back_inserter(out));
+        }
         return 0;
     }
     std::string dosFrom = from;
