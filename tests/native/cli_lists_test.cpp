@@ -94,6 +94,12 @@ TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
         {"list.txt", csvText, 0, "\r\nA,555,"},   // contents before the .txt rule
         {"list.lst", jsonText, 0, "\r\nA,555,"},  // contents before the name
         {"list", " \n" + jsonText, 0, "\r\nA,555,"},
+        {"sync.dat", "; a list\n[A]\n\tAddress        =a.example\n\tConnectionType =Telnet\n", 0,
+         "\r\nA,a.example,"},
+        {"fonebook.txt", "# Qodem Phonebook\n#\n\n[entry]\nname=A\naddress=555\nmethod=MODEM\nkeybindings_filename=\n", 0,
+         "\r\nA,555,"},
+        {"bbslist.csv", "bbsName,TelnetAddress,bbsPort\r\nA,a.example,2323\r\n", 0, "\r\nA,a.example:2323,"},
+        {"empty.lst", "", 0, "comment\r\n"},
         {"empty.json", "", 0, "comment\r\n"},
         {"empty.csv", "", 0, "comment\r\n"},
         {"odd.bin", "xyz", 2, "give --from procomm | procomm-plus | telix | text | syncterm | qodem | csv | bbsguide | json"},
@@ -117,8 +123,8 @@ TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
     EXPECT_NE(r.out.find("\"name\": \"A\", \"phone\": \"555\""), std::string::npos) << r.out;
 }
 
-// A list of n telnet boards with long addresses, as our CSV.
-std::string BoardsCsv(int n) {
+// A list of n telnet boards with long addresses, as a syncterm.lst.
+std::string Boards(int n) {
     std::vector<WideEntry> boards;
     for (int i = 0; i < n; ++i) {
         WideEntry w;
@@ -128,19 +134,19 @@ std::string BoardsCsv(int n) {
         w.port = i % 3 ? static_cast<uint32_t>(2000 + i) : 0;
         boards.push_back(w);
     }
-    return WriteCsv(boards).bytes;
+    return WriteSyncTerm(boards).bytes;
 }
 
-std::map<std::string, std::string> AddressesByName(const std::string& json) {
-    ListReadResult r = ParseJson(json);
+std::map<std::string, std::string> AddressesByName(const std::string& lst) {
+    ListReadResult r = ParseSyncTerm(lst);
     std::map<std::string, std::string> m;
     for (const WideEntry& w : r.entries) m[w.name] = w.connection + " " + w.address + ":" + std::to_string(w.port);
     return m;
 }
 
 TEST_F(CliTest, PhoneBookCarriesEveryAddressThroughTelixAndKeepsItsNumbers) {
-    std::string csv = PathOf("boards.csv"), fon = PathOf("BBS.FON"), book = PathOf("phonebook.txt");
-    std::string text = BoardsCsv(1000);
+    std::string csv = PathOf("syncterm.lst"), fon = PathOf("BBS.FON"), book = PathOf("phonebook.txt");
+    std::string text = Boards(1000);
     WriteBytes(csv, Bytes(text.begin(), text.end()));
 
     CliRun r = Dialmorph("convert --to telix --phonebook '" + book + "' '" + csv + "' '" + fon + "'");
@@ -162,16 +168,14 @@ TEST_F(CliTest, PhoneBookCarriesEveryAddressThroughTelixAndKeepsItsNumbers) {
     EXPECT_EQ(numbers.count(records[0].phone), 1u);
 
     // Back, with the phone book: the same hosts and ports.
-    r = Dialmorph("convert --to json --phonebook '" + book + "' '" + fon + "' -");
+    r = Dialmorph("convert --to syncterm --phonebook '" + book + "' '" + fon + "' -");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string original = PathOf("orig.json");
-    CliRun o = Dialmorph("convert --to json '" + csv + "' -");
-    EXPECT_EQ(AddressesByName(r.out), AddressesByName(o.out));
+    EXPECT_EQ(AddressesByName(r.out), AddressesByName(text));
     EXPECT_EQ(AddressesByName(r.out).size(), 1000u);
 
     // Next month: one board more.  Every earlier line stays, the new one gets
     // a number of its own, and the directory dials the same numbers.
-    text = BoardsCsv(1001);
+    text = Boards(1001);
     WriteBytes(csv, Bytes(text.begin(), text.end()));
     r = Dialmorph("convert --to telix --phonebook '" + book + "' '" + csv + "' '" + fon + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -184,7 +188,7 @@ TEST_F(CliTest, PhoneBookCarriesEveryAddressThroughTelixAndKeepsItsNumbers) {
     std::vector<DirEntry> second = RecordsOf(ReadTelixFile, fon);
     ASSERT_EQ(second.size(), 1001u);
     for (size_t i = 0; i < 1000; ++i) ASSERT_STREQ(second[i].phone, records[i].phone) << i;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"BBS.FON", "boards.csv", "phonebook.txt"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"BBS.FON", "phonebook.txt", "syncterm.lst"}));
 }
 
 TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
