@@ -53,6 +53,11 @@ namespace {
 
 // Characters of the phone field each DOS format keeps.
 size_t PhoneWidth(const std::string& dosType) { return dosType == "procomm" ? 15 : 17; }
+// Entries each DOS format holds; the rest are dropped by its writer with
+// its warning, so they get no phone book number.
+size_t Capacity(const std::string& dosType) {
+    return dosType == "procomm" ? 100 : dosType == "procomm-plus" ? 200 : 32767;
+}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -381,7 +386,13 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
              const std::string& output, WriteDosFn writeDos) {
     CodePage cp = CodePage::Cp437;
     ParseCodePage(args.Value("codepage", "437"), cp);
+    // Sorted here already, so that the report's numbers and the entries the
+    // format has room for are those of the file; the record path's own sort
+    // then keeps this order (it is stable and uses the same key).
+    if (int key = SortKeyOf(args); key > 0 && !SortWide(entries, key, cp))
+        return Failure("out of memory for " + std::to_string(entries.size()) + " entries");
     size_t width = PhoneWidth(to.name);
+    size_t room = Capacity(to.name);
     PhoneBookPlan plan(pb.book.lines, width);
     for (const WideEntry& w : entries)
         if (w.connection == "modem") plan.Reserve(w.address);
@@ -400,13 +411,14 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
             continue;
         }
         std::string phone = DialString(w);
-        if (w.connection != "modem" && pb.given) {
+        bool written = records.size() < room;
+        if (w.connection != "modem" && pb.given && written) {
             std::string number = plan.NumberFor(w.address, w.port);
             if (!number.empty()) {
                 losses[i].push_back("address " + phone + " goes to the phone book as " + number);
                 phone = number;
             }
-        } else if (w.connection != "modem" && EncodeCodePage(phone, cp).size() > width) {
+        } else if (w.connection != "modem" && written && EncodeCodePage(phone, cp).size() > width) {
             ++cut;
         }
         if (w.connection == "raw") losses[i].push_back("connection raw becomes telnet (an address in the phone field)");
