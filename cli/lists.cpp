@@ -500,9 +500,6 @@ int BridgeConvert(const Args& args, WriteDosFn writeDos) {
     if (!fromList && !toList) return args.Has("phonebook") ? PhoneBookNeedsAList() : -1;
     const DirectoryType* toDos = nullptr;
     if (std::string error = CheckTarget(args, toList, toDos); !error.empty()) return UsageError("convert " + error);
-    if (fromList && HasTextFieldOptions(args))
-        return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
-
     Session session;
     PhoneBookFile pb;
     if (int status = LoadPhoneBook(args, toList != nullptr, pb); status != 0) return status;
@@ -510,6 +507,8 @@ int BridgeConvert(const Args& args, WriteDosFn writeDos) {
     bool text = false;
     if (int status = LoadWide(args, args.Value("from"), args.positional[0], fromList, pb, entries, text); status != 0)
         return status;
+    if (HasTextFieldOptions(args) && !text)
+        return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     return Finish(args, toList, toDos, entries, pb, args.positional.size() == 2 ? args.positional[1] : "", writeDos);
 }
 

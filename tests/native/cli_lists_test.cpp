@@ -259,3 +259,43 @@ TEST_F(CliTest, MergeDedupeDropsLaterCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
+    DirEntry e = Record("Secret Board", "555-1234", "LOGIN.SLC", "hunter2");
+    e.protocolCode = 8;
+    std::string fon = TelixOf({e});
+    CliRun r = Dialmorph("convert --to syncterm --report --dry-run '" + fon + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("1 'Secret Board': "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("summary: 1 entry to syncterm: 0 keep everything, 1 lose something, 0 left out"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("hunter2"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    r = Dialmorph("convert --to syncterm '" + fon + "' '" + PathOf("s.lst") + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "dialmorph: syncterm: 1 entry is changed or lose something (--report tells what)\n");
+
+    // 150 boards into a Procomm directory of 100 slots: only the entries it
+    // holds get numbers, sorted first.
+    std::string lst = PathOf("boards.lst"), book = PathOf("pb.txt"), dir = PathOf("out.dir");
+    std::string text = Boards(150);
+    WriteBytes(lst, Bytes(text.begin(), text.end()));
+    r = Dialmorph("convert --to procomm --sort name --phonebook '" + book + "' '" + lst + "' '" + dir + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("The maximum number of entries for the chosen file format has been exceeded"),
+              std::string::npos);
+    PhoneBookReadResult lines = ParsePhoneBook(Text(ReadBytes(book)));
+    ASSERT_EQ(lines.lines.size(), 100u);
+    EXPECT_EQ(lines.lines[0].address, "board0.long-host-name.example.org");
+    EXPECT_EQ(lines.lines[1].address, "board1.long-host-name.example.org:2001");
+    EXPECT_EQ(lines.lines[2].address, "board10.long-host-name.example.org:2010");  // "Board 10" sorts before "Board 2"
+    std::vector<DirEntry> records = RecordsOf(ReadProcommFile, dir);
+    ASSERT_EQ(records.size(), 100u);
+    EXPECT_STREQ(records[2].name, "Board 10");
+    EXPECT_STREQ(records[2].phone, lines.lines[2].number.c_str());
+}
+
+}  // namespace
