@@ -321,16 +321,21 @@ int SaveBytes(const std::string& output, const std::string& bytes) {
 }
 
 // What the report prints for each entry that loses something, and the summary.
+// `moves` (may be empty) tells where an entry's address went; that is no
+// loss, so such an entry still counts as keeping everything.
 void PrintReport(const std::string& toName, const std::vector<WideEntry>& entries,
-                 const std::vector<std::vector<std::string>>& losses, size_t leftOut, std::FILE* out) {
+                 const std::vector<std::vector<std::string>>& losses, const std::vector<std::string>& moves,
+                 size_t leftOut, std::FILE* out) {
     std::string text;
     size_t lossy = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (losses[i].empty()) continue;
-        ++lossy;
+        bool moved = i < moves.size() && !moves[i].empty();
+        if (losses[i].empty() && !moved) continue;
+        lossy += !losses[i].empty();
         text += std::to_string(i + 1) + " '" + entries[i].name + "': ";
-        for (size_t k = 0; k < losses[i].size(); ++k) text += (k ? "; " : "") + losses[i][k];
-        text += "\n";
+        std::string words = moved ? moves[i] : "";
+        for (const std::string& l : losses[i]) words += (words.empty() ? "" : "; ") + l;
+        text += words + "\n";
     }
     text += "summary: " + std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries") + " to " +
             toName + ": " + std::to_string(entries.size() - lossy) + " keep everything, " + std::to_string(lossy - leftOut) +
@@ -367,7 +372,7 @@ int WriteList(const Args& args, const ListType& to, std::vector<WideEntry>& entr
         std::FILE* out = ReportStream(args, output);
         for (const ListNote& n : r.notes)
             if (n.entry >= entries.size()) std::fprintf(out, "file: %s\n", n.text.c_str());
-        PrintReport(to.name, entries, losses, 0, out);
+        PrintReport(to.name, entries, losses, {}, 0, out);
         if (std::fflush(out) != 0) return Failure("writing the report failed");
         (void)fileNotes;
     } else if (!r.notes.empty()) {
@@ -400,6 +405,7 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
     std::vector<DirEntry> records;
     records.reserve(entries.size());
     std::vector<std::vector<std::string>> losses(entries.size());
+    std::vector<std::string> moves(entries.size());
     std::map<std::string, size_t> leftOut;
     size_t cut = 0, leftOutCount = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -415,7 +421,7 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
         if (w.connection != "modem" && pb.given && written) {
             std::string number = plan.NumberFor(w.address, w.port);
             if (!number.empty()) {
-                losses[i].push_back("address " + phone + " goes to the phone book as " + number);
+                moves[i] = "address " + phone + " goes to the phone book as " + number;
                 phone = number;
             }
         } else if (w.connection != "modem" && written && EncodeCodePage(phone, cp).size() > width) {
@@ -427,9 +433,18 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
 
     if (args.Has("report")) {
         std::FILE* out = ReportStream(args, output);
-        PrintReport("a " + to.name + " entry", entries, losses, leftOutCount, out);
+        PrintReport("a " + to.name + " entry", entries, losses, moves, leftOutCount, out);
         if (std::fflush(out) != 0) return Failure("writing the report failed");
     }
+    size_t otherLosses = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t told = 0;  // cut addresses and left-out entries have warnings of their own
+        for (const std::string& l : losses[i]) told += l.rfind("address '", 0) == 0 || l.rfind("left out:", 0) == 0;
+        otherLosses += losses[i].size() > told;
+    }
+    if (otherLosses && !args.Has("report"))
+        std::fprintf(stderr, "dialmorph: %s: %zu %s something a DOS entry has no place for (--report tells what)\n",
+                     to.name.c_str(), otherLosses, otherLosses == 1 ? "entry loses" : "entries lose");
     if (cut)
         std::fprintf(stderr,
                      "dialmorph: %s: %zu %s longer than the phone field (%zu characters) and %s cut; "
