@@ -47,6 +47,7 @@ void Builder::Start(size_t entry, size_t line) {
     phone_.clear();
     host_.clear();
     hasPort_ = false;
+    hasHost_ = false;
 }
 
 void Builder::Note(const std::string& text) {
@@ -101,10 +102,16 @@ bool Builder::SetText(std::string_view key, std::string value) {
         for (char& c : value)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (!value.empty()) w_.connection = std::move(value);
-    } else if (key == "host") host_ = std::move(value);
+    } else if (key == "host") {
+        host_ = std::move(value);
+        hasHost_ = true;
+    }
     else if (key == "user") w_.user = std::move(value);
     else if (key == "comment") w_.comment = std::move(value);
     else if (key == "lastCall") {
+        // A key given twice: the last one counts, as for every other key.
+        w_.lastCall.clear();
+        std::erase_if(w_.extras, [](const auto& kv) { return kv.first == kDosLastCallKey; });
         if (IsIsoDate(value)) {
             w_.lastCall = std::move(value);
         } else if (!value.empty()) {
@@ -141,10 +148,10 @@ WideEntry Builder::Finish() {
     if (w_.connection == "modem") {
         w_.address = std::move(phone_);
         w_.port = 0;
-    } else if (!host_.empty()) {
+    } else if (hasHost_) {
         w_.address = std::move(host_);
     } else {
-        // Only the phone column: it holds host:port.
+        // No host column: the phone column holds host:port.
         std::string host;
         uint32_t port = 0;
         if (SplitHostPort(phone_, host, port)) {

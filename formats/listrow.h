@@ -32,6 +32,7 @@ private:
     WideEntry w_;
     std::string phone_, host_;
     bool hasPort_ = false;
+    bool hasHost_ = false;
 };
 
 // Notes for what a CSV or JSON file cannot carry of each entry (the settings

@@ -25,15 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::set<std::string> old;
     for (const PhoneBookLine& l : r.lines) old.insert(l.number);
-    PhoneBookPlan plan(r.lines, 15);
+    std::set<std::string> keys;
     for (const PhoneBookLine& l : r.lines) {
         std::string host;
         uint32_t port = 0;
-        if (!SplitHostPort(l.address, host, port) || host.find_first_of(" \t\r\n\v\f") != std::string::npos) continue;
-        std::string n = plan.NumberFor(host + "x", port);  // an address the book does not have
+        if (SplitHostPort(l.address, host, port)) keys.insert(PhoneBookKey(host, port));
+    }
+    PhoneBookPlan plan(r.lines, 15);
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        // An address the book does not have gets a new number; one it has keeps its own.
+        std::string host = "n" + std::to_string(i) + ".fuzz.invalid";
+        uint32_t port = static_cast<uint32_t>(i % 3 ? 2000 + i : 0);
+        if (keys.count(PhoneBookKey(host, port))) continue;
+        std::string n = plan.NumberFor(host, port);
         FUZZ_CHECK(n.size() >= 7 && n.size() <= 11 && n.find_first_not_of("0123456789") == std::string::npos);
         FUZZ_CHECK(old.count(n) == 0);
-        FUZZ_CHECK(plan.NumberFor(host + "x", port) == n);
+        FUZZ_CHECK(plan.NumberFor(host, port) == n);
     }
     std::string grown = AppendPhoneBook(bytes, plan.Added());
     FUZZ_CHECK(grown.compare(0, bytes.size(), bytes) == 0);

@@ -242,6 +242,20 @@ TEST(OurLists, AbsentColumnsTakeDefaultsAndDamagedLinesAreSkipped) {
               "0: line 2: port 70000 is no port 0-65535; it is left out\n"
               "1: line 3: baudCode 'x' is no number; the default is kept\n");
 
+    // A column given twice: the last one counts; an empty host column is
+    // the host, even when the phone column holds an address.
+    {
+        ListReadResult twice = ParseCsv("name,lastCall,lastCall,connection,host,phone\r\n"
+                                        "A,ABC,931231,telnet,,h.example:23\r\n");
+        ASSERT_EQ(twice.entries.size(), 1u);
+        EXPECT_EQ(twice.entries[0].lastCall, "1993-12-31");
+        EXPECT_EQ(twice.entries[0].extras.size(), 1u);
+        EXPECT_EQ(twice.entries[0].address, "");
+        ListReadResult back = ParseCsv(WriteCsv(twice.entries).bytes);
+        ASSERT_EQ(back.entries.size(), 1u);
+        EXPECT_EQ(back.entries[0].address, "");
+        EXPECT_EQ(back.entries[0].extras, twice.entries[0].extras);
+    }
     EXPECT_FALSE(ParseCsv("bbsName,TelnetAddress\r\nA,b\r\n").ok);
     EXPECT_TRUE(ParseCsv("").ok);
 
