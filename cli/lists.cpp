@@ -364,22 +364,22 @@ int WriteList(const Args& args, const ListType& to, std::vector<WideEntry>& entr
     if (!r.ok) return Failure(to.name + ": " + r.error);
     if (args.Has("report")) {
         std::vector<std::vector<std::string>> losses(entries.size());
-        size_t fileNotes = 0;
+        std::FILE* out = ReportStream(args, output);
         for (const ListNote& n : r.notes) {
             if (n.entry < entries.size()) losses[n.entry].push_back(n.text);
-            else ++fileNotes;
+            else std::fprintf(out, "file: %s\n", n.text.c_str());
         }
-        std::FILE* out = ReportStream(args, output);
-        for (const ListNote& n : r.notes)
-            if (n.entry >= entries.size()) std::fprintf(out, "file: %s\n", n.text.c_str());
         PrintReport(to.name, entries, losses, {}, 0, out);
         if (std::fflush(out) != 0) return Failure("writing the report failed");
-        (void)fileNotes;
-    } else if (!r.notes.empty()) {
+    } else {
         std::set<size_t> lossy;
-        for (const ListNote& n : r.notes) lossy.insert(n.entry);
-        std::fprintf(stderr, "dialmorph: %s: %zu %s changed or lose something (--report tells what)\n", to.name.c_str(),
-                     lossy.size(), lossy.size() == 1 ? "entry is" : "entries are");
+        for (const ListNote& n : r.notes)
+            if (n.entry < entries.size()) lossy.insert(n.entry);
+        if (!lossy.empty())
+            std::fprintf(stderr, "dialmorph: %s: %zu %s (--report tells what)\n", to.name.c_str(), lossy.size(),
+                         lossy.size() == 1 ? "entry is changed or loses something" : "entries are changed or lose something");
+        for (const ListNote& n : r.notes)
+            if (n.entry >= entries.size()) std::fprintf(stderr, "dialmorph: %s: %s\n", to.name.c_str(), n.text.c_str());
     }
     if (args.Has("dry-run")) return kExitOk;
     return SaveBytes(output, r.bytes);
@@ -550,7 +550,7 @@ int BridgeMerge(const Args& args, WriteDosFn writeDos) {
 
     Session session;
     PhoneBookFile pb;
-    if (int status = LoadPhoneBook(args, false, pb); status != 0) return status;
+    if (int status = LoadPhoneBook(args, toList != nullptr, pb); status != 0) return status;
     std::vector<WideEntry> entries;
     bool anyText = false;
     for (size_t i = 0; i < inputs.size(); ++i) {

@@ -276,7 +276,7 @@ TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
     EXPECT_EQ(r.err, "");
     r = Dialmorph("convert --to syncterm '" + fon + "' '" + PathOf("s.lst") + "'");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "dialmorph: syncterm: 1 entry is changed or lose something (--report tells what)\n");
+    EXPECT_EQ(r.err, "dialmorph: syncterm: 1 entry is changed or loses something (--report tells what)\n");
 
     // 150 boards into a Procomm directory of 100 slots: only the entries it
     // holds get numbers, sorted first.
