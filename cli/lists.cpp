@@ -512,7 +512,8 @@ int BridgeConvert(const Args& args, WriteDosFn writeDos) {
     const ListType* fromList = nullptr;
     if (ResolveInput(args.Value("from"), args.positional[0], fromList) < 0) return kExitUsage;
     const ListType* toList = FindListType(args.Value("to"));
-    if (!fromList && !toList) return args.Has("phonebook") ? PhoneBookNeedsAList() : -1;
+    if ((!fromList && !toList) || (fromList && toList && args.Has("phonebook")))
+        return args.Has("phonebook") ? PhoneBookNeedsAList() : -1;
     const DirectoryType* toDos = nullptr;
     if (std::string error = CheckTarget(args, toList, toDos); !error.empty()) return UsageError("convert " + error);
     Session session;
@@ -540,11 +541,13 @@ int BridgeMerge(const Args& args, WriteDosFn writeDos) {
     const DirectoryType* toDos = nullptr;
     std::string targetError = CheckTarget(args, toList, toDos);
     std::vector<const ListType*> lists(inputs.size());
-    bool anyList = false;
+    bool anyList = false, allLists = true;
     for (size_t i = 0; i < inputs.size(); ++i) {
         if (ResolveInput(from[i], inputs[i], lists[i]) < 0) return kExitUsage;
         anyList = anyList || lists[i];
+        allLists = allLists && lists[i];
     }
+    if (allLists && toList && args.Has("phonebook")) return PhoneBookNeedsAList();
     if (!anyList && !toList) return args.Has("phonebook") ? PhoneBookNeedsAList() : -1;
     if (!targetError.empty()) return UsageError("merge " + targetError);
 

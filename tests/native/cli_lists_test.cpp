@@ -226,6 +226,8 @@ TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
     r = Dialmorph("convert --to procomm --phonebook '" + PathOf("pb.txt") + "' '" + fon + "' '" + dir + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--phonebook is for a conversion between a DOS directory and a list"), std::string::npos);
+    r = Dialmorph("convert --to json --phonebook '" + PathOf("pb.txt") + "' '" + csv + "' -");
+    EXPECT_EQ(r.status, 2);
     // Reading a DOS directory with a phone book that is not there.
     r = Dialmorph("convert --to json --phonebook '" + PathOf("pb.txt") + "' '" + fon + "' -");
     EXPECT_EQ(r.status, 1);
