@@ -39,7 +39,8 @@ const char* JsonClose(size_t n);
 // Keys are found by name in any order; keys left out take their defaults.
 ListReadResult ParseJson(std::string_view bytes);
 ListWriteResult WriteJson(const std::vector<WideEntry>& entries);
-// True when the first thing after blanks (and a byte-order mark) is '['.
+// True when the first thing after blanks (and a byte-order mark) is '[' and
+// the next is '{' or ']'.
 bool LooksLikeJson(std::string_view bytes);
 
 // The value of the lastCall column: the DOS date text as the record held it,

@@ -235,8 +235,12 @@ ListWriteResult WriteJson(const std::vector<WideEntry>& entries) {
 
 bool LooksLikeJson(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    // "[" then an object or the end of the array: an INI section header
+    // ("[entry]", "[My BBS]") also starts with "[".
     size_t i = bytes.find_first_not_of(" \t\r\n");
-    return i != std::string_view::npos && bytes[i] == '[';
+    if (i == std::string_view::npos || bytes[i] != '[') return false;
+    size_t j = bytes.find_first_not_of(" \t\r\n", i + 1);
+    return j == std::string_view::npos || bytes[j] == '{' || bytes[j] == ']';
 }
 
 ListReadResult ParseJson(std::string_view bytes) {

@@ -298,6 +298,8 @@ TEST(OurLists, DetectedByTheirOwnStart) {
     EXPECT_FALSE(LooksLikeCsv("bbsName,bbsSysop\r\n"));
     EXPECT_TRUE(LooksLikeJson(" \r\n[]"));
     EXPECT_FALSE(LooksLikeJson("{}"));
+    EXPECT_FALSE(LooksLikeJson("[My BBS]\nAddress=x\n"));
+    EXPECT_TRUE(LooksLikeJson("[\n  {\"name\": \"A\"}]"));
     EXPECT_FALSE(LooksLikeJson(""));
 }
 
