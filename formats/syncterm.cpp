@@ -35,14 +35,11 @@ constexpr std::string_view kReservedName = "syncterm-system-cache";
 constexpr std::string_view kTimeExtra = "syncterm.LastConnectedTime";
 constexpr std::string_view kPrefix = "syncterm.";
 
-// ConnectionType names in SyncTERM's order (the index is also a valid value),
-// and the port each uses when the entry names none.
+// ConnectionType names in SyncTERM's order (the index is also a valid value).
 constexpr std::array<const char*, 14> kConnections = {
     "Unknown", "RLogin", "RLoginReversed", "Telnet",    "Raw",     "SSH",     "SSHNA",
     "Modem",   "Serial", "NoRTS",          "Shell",     "MBBSGhost", "TelnetS", "MQTT"};
-constexpr std::array<uint32_t, 14> kDefaultPorts = {0, 513, 513, 23, 0, 22, 22, 0, 0, 0, 0, 65535, 992, 8883};
 constexpr int kSsh = 5;
-constexpr int kRaw = 4;
 
 constexpr std::array<const char*, 3> kParities = {"None", "Even", "Odd"};
 
