@@ -179,6 +179,7 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         e.address = address;
         e.connection = "telnet";
         if (e.address.empty()) {
+            if (!damage.empty()) lineNote(ListNote::kFileNote, line, damage);
             lineNote(ListNote::kFileNote, line, "\"" + e.name + "\" has no telnet address; skipped");
             continue;
         }
