@@ -547,9 +547,11 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         if (e.port > 65535) Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
         if (e.port > 0 && e.port <= 65535) {
             w.Put("port", std::to_string(e.port));
-        } else if (const std::string* text = FindExtra(e, "qodem.port")) {
+        } else if (const std::string* text = FindExtra(e, "qodem.port");
+                   text && std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
             w.Put("port", *text);
         } else {
+            if (FindExtra(e, "qodem.port")) Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
             // The usual port of the method: what a list without a port means.
             std::string_view port;
             for (const Method& m : kMethods)
