@@ -166,11 +166,6 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
     };
     while (csv.Next(fields, line, damage)) {
         if (fields.size() == 1 && Trim(fields[0]).empty()) continue;
-        size_t index = result.entries.size();
-        if (!damage.empty()) lineNote(index, line, damage);
-        if (fields.size() > header.names.size())
-            lineNote(index, line, std::to_string(fields.size()) + " fields where the header names " +
-                                      std::to_string(header.names.size()) + "; the ones past the header are ignored");
         WideEntry e;
         e.name.assign(column(kName));
         std::string address(column(kAddress));
@@ -184,9 +179,15 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         e.address = address;
         e.connection = "telnet";
         if (e.address.empty()) {
+            if (!damage.empty()) lineNote(ListNote::kFileNote, line, damage);
             lineNote(ListNote::kFileNote, line, "\"" + e.name + "\" has no telnet address; skipped");
             continue;
         }
+        const size_t index = result.entries.size();
+        if (!damage.empty()) lineNote(index, line, damage);
+        if (fields.size() > header.names.size())
+            lineNote(index, line, std::to_string(fields.size()) + " fields where the header names " +
+                                      std::to_string(header.names.size()) + "; the ones past the header are ignored");
         if (!port.empty()) {
             if (IsPortNumber(port)) {
                 e.port = static_cast<uint32_t>(AtoL(port));

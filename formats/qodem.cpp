@@ -394,7 +394,7 @@ struct Writer {
     }
     // Qodem keeps notes line by line until a line that is a prefix of "END".
     void PutNotes(std::string_view comment) {
-        out += "notes=<<<END\n";
+        std::string block;
         std::string why;
         size_t start = 0;
         while (true) {
@@ -418,13 +418,17 @@ struct Writer {
                 if (why.find("END") == std::string::npos)
                     why += "; a line of just E, EN or END got a blank before it (Qodem would end the notes there)";
             }
-            out += line;
-            out += '\n';
+            block += line;
+            block += '\n';
             if (end == std::string_view::npos) break;
             start = end + 1;
         }
-        out += "END\n";
         if (!why.empty()) Note(notes, index, "notes: " + why.substr(2));
+        // Notes of one empty line read back as no notes: write none.
+        if (block == "\n") return;
+        out += "notes=<<<END\n";
+        out += block;
+        out += "END\n";
     }
 };
 
@@ -543,9 +547,11 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         if (e.port > 65535) Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
         if (e.port > 0 && e.port <= 65535) {
             w.Put("port", std::to_string(e.port));
-        } else if (const std::string* text = FindExtra(e, "qodem.port")) {
+        } else if (const std::string* text = FindExtra(e, "qodem.port");
+                   text && std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
             w.Put("port", *text);
         } else {
+            if (FindExtra(e, "qodem.port")) Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
             // The usual port of the method: what a list without a port means.
             std::string_view port;
             for (const Method& m : kMethods)

@@ -35,14 +35,11 @@ constexpr std::string_view kReservedName = "syncterm-system-cache";
 constexpr std::string_view kTimeExtra = "syncterm.LastConnectedTime";
 constexpr std::string_view kPrefix = "syncterm.";
 
-// ConnectionType names in SyncTERM's order (the index is also a valid value),
-// and the port each uses when the entry names none.
+// ConnectionType names in SyncTERM's order (the index is also a valid value).
 constexpr std::array<const char*, 14> kConnections = {
     "Unknown", "RLogin", "RLoginReversed", "Telnet",    "Raw",     "SSH",     "SSHNA",
     "Modem",   "Serial", "NoRTS",          "Shell",     "MBBSGhost", "TelnetS", "MQTT"};
-constexpr std::array<uint32_t, 14> kDefaultPorts = {0, 513, 513, 23, 0, 22, 22, 0, 0, 0, 0, 65535, 992, 8883};
 constexpr int kSsh = 5;
-constexpr int kRaw = 4;
 
 constexpr std::array<const char*, 3> kParities = {"None", "Even", "Odd"};
 
@@ -67,18 +64,27 @@ enum Slot : int {
 struct KeyInfo {
     Slot slot;
     const char* spelling;  // as SyncTERM writes it
+    int bit;               // in Reader::seen
 };
 
+// Looked up by a string_view, without a std::string made for each key line.
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using KeyTable = std::unordered_map<std::string, KeyInfo, ViewHash, std::equal_to<>>;
+
 // Every key SyncTERM 1.9 and its successor read, by lower-case name.
-const std::unordered_map<std::string, KeyInfo>& Keys() {
-    static const std::unordered_map<std::string, KeyInfo> keys = [] {
-        std::unordered_map<std::string, KeyInfo> m;
+const KeyTable& Keys() {
+    static const KeyTable keys = [] {
+        KeyTable m;
+        int bit = 0;
         const std::pair<Slot, const char*> slots[] = {
             {kAddress, "Address"},   {kConnectionType, "ConnectionType"}, {kPort, "Port"},
             {kLastConnected, "LastConnected"}, {kTotalCalls, "TotalCalls"}, {kUserName, "UserName"},
             {kPassword, "Password"}, {kComment, "Comment"},   {kDataBits, "DataBits"},
             {kStopBits, "StopBits"}, {kParity, "Parity"},     {kBeDumb, "BeDumb"}};
-        for (const auto& [slot, name] : slots) m.emplace(Lower(name), KeyInfo{slot, name});
+        for (const auto& [slot, name] : slots) m.emplace(Lower(name), KeyInfo{slot, name, bit++});
         const char* const extras[] = {
             "Added", "SystemPassword", "FlowControl", "BPSRate", "ScreenMode", "Font", "TerminalType",
             "NoStatus", "HidePopups", "ForceLCF", "YellowIsYellow", "SFTPPublicKey", "LFExpand",
@@ -87,10 +93,20 @@ const std::unordered_map<std::string, KeyInfo>& Keys() {
             "SSHFingerprint", "Palette", "SortOrder", "SSHAllowAES128CBC", "SSHAcceptEarlyData", "TLSTrustWebPKI",
             "TLSTrustedCertificate", "TLSClientCertificate", "TLSClientKey", "TLSPSKIdentity", "TLSPSK",
             "TLSPSKVersion", "TLSVersionFloor", "WrenScripts"};
-        for (const char* name : extras) m.emplace(Lower(name), KeyInfo{kExtra, name});
+        for (const char* name : extras) m.emplace(Lower(name), KeyInfo{kExtra, name, bit++});
         return m;
     }();
     return keys;
+}
+
+// The key of that name, case ignored, or nullptr.
+const KeyInfo* FindKey(std::string_view key) {
+    char lower[32];
+    if (key.size() > sizeof lower) return nullptr;
+    for (size_t i = 0; i < key.size(); ++i) lower[i] = LowerAscii(key[i]);
+    const KeyTable& keys = Keys();
+    auto it = keys.find(std::string_view(lower, key.size()));
+    return it == keys.end() ? nullptr : &it->second;
 }
 
 // SyncTERM's enum rule: the first word; an exact match (case ignored), else the
@@ -337,6 +353,48 @@ std::string Escape(std::string_view v) {
 
 // ---- Reading
 
+uint64_t NameHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<uint8_t>(LowerAscii(c))) * 1099511628211ull;
+    return h;
+}
+
+// The entries' names, case ignored, in an open-addressing table of entry
+// indexes: a list of 100,000 entries is checked for duplicates without a
+// node or a lower-case copy per name.
+class NameIndex {
+public:
+    // True when no entry of `entries` has `name` yet; then `index` is recorded.
+    bool Insert(const std::vector<WideEntry>& entries, std::string_view name, uint32_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow(entries);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == kEmpty) {
+                slots_[i] = index;
+                ++count_;
+                return true;
+            }
+            if (EqualsNoCase(entries[slots_[i]].name, name)) return false;
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+    void Grow(const std::vector<WideEntry>& entries) {
+        std::vector<uint32_t> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, kEmpty);
+        const size_t mask = slots_.size() - 1;
+        for (uint32_t index : old) {
+            if (index == kEmpty) continue;
+            size_t i = NameHash(entries[index].name) & mask;
+            while (slots_[i] != kEmpty) i = (i + 1) & mask;
+            slots_[i] = index;
+        }
+    }
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+};
+
 struct Reader {
     std::vector<WideEntry> entries;
     std::vector<ListNote> notes;
@@ -347,10 +405,10 @@ struct Reader {
     WideEntry* current = nullptr;
     bool inRoot = true;
     bool rootHasKeys = false;
-    uint32_t seen = 0;
+    uint64_t seen = 0;
     bool beDumb = false;
     bool connectionSeen = false;
-    std::unordered_set<std::string> names;
+    NameIndex names;
 
     void LineNoteAt(size_t entry, size_t line, std::string_view text) {
         if (++lineNotes <= kMaxLineNotes) Note(notes, entry, LineNote(line, text));
@@ -375,9 +433,7 @@ struct Reader {
         seen = 0;
         beDumb = false;
         connectionSeen = false;
-        auto [it, fresh] = names.insert(Lower(name));
-        (void)it;
-        if (!fresh) {
+        if (!names.Insert(entries, name, static_cast<uint32_t>(entries.size()))) {
             LineNoteAt(ListNote::kFileNote, line,
                        "a second entry named \"" + std::string(name) +
                            "\" (case ignored); SyncTERM uses only the first, so this one is skipped whole");
@@ -386,6 +442,7 @@ struct Reader {
         entries.emplace_back();
         current = &entries.back();
         current->name.assign(name);
+        current->extras.reserve(24);
         current->connection = "ssh";
         if (name.size() > kNameMax)
             Note(notes, Index(),
@@ -407,15 +464,13 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
         return;
     }
     WideEntry& e = *current;
-    const auto& keys = Keys();
-    const std::string lower = Lower(key);
-    auto it = keys.find(lower);
-    Slot slot = it == keys.end() ? kExtra : it->second.slot;
-    std::string_view spelling = it == keys.end() ? key : std::string_view(it->second.spelling);
+    const KeyInfo* info = FindKey(key);
+    Slot slot = info ? info->slot : kExtra;
+    std::string_view spelling = info ? std::string_view(info->spelling) : key;
 
-    if (slot != kExtra) {
-        if (seen & (1u << slot)) return;  // the first occurrence wins
-        seen |= 1u << slot;
+    if (info) {
+        if (seen & (1ull << info->bit)) return;  // the first occurrence wins
+        seen |= 1ull << info->bit;
     } else {
         if (EqualsNoCase(spelling, kTimeExtra.substr(kPrefix.size()))) {
             LineNoteAt(Index(), line, "the key " + std::string(spelling) + " is not SyncTERM's; skipped");
@@ -515,17 +570,22 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
         case kBeDumb:
             beDumb = ParseBool(value);
             break;
-        case kExtra:
-            e.extras.emplace_back(std::string(kPrefix) + std::string(spelling), std::move(value));
+        case kExtra: {
+            std::string name;
+            name.reserve(kPrefix.size() + spelling.size());
+            name.append(kPrefix).append(spelling);
+            e.extras.emplace_back(std::move(name), std::move(value));
             break;
+        }
     }
 }
 
 // The key and value of a key line (blanks before the key already skipped), or
 // false when the line holds no '=' or ':'.
 bool SplitKeyLine(std::string_view line, std::string_view& key, std::string& value) {
-    size_t sep = line.find_first_of("=:");
-    if (sep == std::string_view::npos) return false;
+    size_t sep = 0;
+    while (sep < line.size() && line[sep] != '=' && line[sep] != ':') ++sep;
+    if (sep == line.size()) return false;
     key = Trim(line.substr(0, sep));
     std::string_view rest = TrimLeft(line.substr(sep + 1));
     if (line[sep] == '=') {
@@ -712,6 +772,12 @@ ListReadResult ParseSyncTerm(std::string_view bytes) {
             "SyncTERM (or save an unencrypted copy) and read that";
         return result;
     }
+    // Room for every entry at once: a '[' per entry at most.
+    size_t brackets = 0;
+    for (size_t at = bytes.find('['); at != std::string_view::npos; at = bytes.find('[', at + 1)) ++brackets;
+    r.entries.reserve(brackets < kMaxEntries * 2 ? brackets : kMaxEntries * 2);
+    // SyncTERM's strings end at a NUL byte; most files have none to look for.
+    const bool hasNul = bytes.find('\0') != std::string_view::npos;
     LineReader lines(bytes, kLineBuffer);
     Line line;
     std::string value;
@@ -720,7 +786,8 @@ ListReadResult ParseSyncTerm(std::string_view bytes) {
         if (lines.LastWasCut())
             r.LineNoteAt(r.Index(), line.number,
                          "longer than the 2,047 bytes SyncTERM reads as one line; the rest is read as another line");
-        if (size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+        if (hasNul)
+            if (size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
         if (!text.empty() && text[0] == '!' && EqualsNoCase(TrimRight(text), "!eof")) {
             r.LineNoteAt(ListNote::kFileNote, line.number, "!eof: SyncTERM reads nothing after this line");
             break;
