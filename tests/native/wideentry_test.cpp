@@ -118,7 +118,7 @@ TEST(WideEntry, NarrowingSaysWhatItLoses) {
     EXPECT_STREQ(e.name, "The Very Long Name Of A B");
     EXPECT_STREQ(e.phone, "xibalba.l33t.co");
     EXPECT_STREQ(e.lastCall, "650304");
-    EXPECT_EQ(e.totalCalls, 65535);
+    EXPECT_EQ(static_cast<int>(e.totalCalls), 65535);  // a copy: the record is packed
     std::string all;
     for (const std::string& l : losses) all += l + "|";
     EXPECT_EQ(all,
