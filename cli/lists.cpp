@@ -418,7 +418,12 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
         }
         std::string phone = DialString(w);
         bool written = records.size() < room;
-        if (w.connection != "modem" && pb.given && written) {
+        // A phone book line is two blank-separated words: an address that is
+        // empty or holds a blank cannot be one.
+        bool bookable = !w.address.empty() && w.address.find_first_of(" \t\r\n\v\f") == std::string::npos;
+        if (w.connection != "modem" && pb.given && written && !bookable)
+            losses[i].push_back("address '" + phone + "' cannot go into a phone book");
+        if (w.connection != "modem" && pb.given && written && bookable) {
             std::string number = plan.NumberFor(w.address, w.port);
             if (!number.empty()) {
                 moves[i] = "address " + phone + " goes to the phone book as " + number;

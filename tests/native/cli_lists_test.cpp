@@ -280,6 +280,23 @@ TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "dialmorph: syncterm: 1 entry is changed or loses something (--report tells what)\n");
 
+    // Addresses no phone book line can hold stay in the phone field.
+    std::vector<DirEntry> records;
+    std::string odd = PathOf("odd.csv");
+    std::string oddText = CsvHeader() +
+                          "Empty,,,,4,4,0,0,,0,0,0,0,0,telnet,,23,,\r\n"
+                          "Blank,,,,4,4,0,0,,0,0,0,0,0,telnet,a b,0,,\r\n";
+    WriteBytes(odd, Bytes(oddText.begin(), oddText.end()));
+    r = Dialmorph("convert --to telix --report --phonebook '" + PathOf("odd.txt") + "' '" + odd + "' '" +
+                  PathOf("odd.fon") + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("2 'Blank': address 'a b' cannot go into a phone book"), std::string::npos) << r.out;
+    EXPECT_EQ(Text(ReadBytes(PathOf("odd.txt"))), "");
+    records = RecordsOf(ReadTelixFile, PathOf("odd.fon"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_STREQ(records[0].phone, ":23");
+    EXPECT_STREQ(records[1].phone, "a b");
+
     // 150 boards into a Procomm directory of 100 slots: only the entries it
     // holds get numbers, sorted first.
     std::string lst = PathOf("boards.lst"), book = PathOf("pb.txt"), dir = PathOf("out.dir");
@@ -294,7 +311,7 @@ TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
     EXPECT_EQ(lines.lines[0].address, "board0.long-host-name.example.org");
     EXPECT_EQ(lines.lines[1].address, "board1.long-host-name.example.org:2001");
     EXPECT_EQ(lines.lines[2].address, "board10.long-host-name.example.org:2010");  // "Board 10" sorts before "Board 2"
-    std::vector<DirEntry> records = RecordsOf(ReadProcommFile, dir);
+    records = RecordsOf(ReadProcommFile, dir);
     ASSERT_EQ(records.size(), 100u);
     EXPECT_STREQ(records[2].name, "Board 10");
     EXPECT_STREQ(records[2].phone, lines.lines[2].number.c_str());
