@@ -202,6 +202,15 @@ std::string ForeignExtras(const WideEntry& e, std::string_view prefix) {
     return keys;
 }
 
+bool SameEntry(const WideEntry& a, const WideEntry& b) {
+    return a.name == b.name && a.address == b.address && a.port == b.port && a.connection == b.connection &&
+           a.user == b.user && a.password == b.password && a.script == b.script && a.comment == b.comment &&
+           a.lastCall == b.lastCall && a.totalCalls == b.totalCalls && a.baudCode == b.baudCode &&
+           a.dataBitsCode == b.dataBitsCode && a.stopBitsCode == b.stopBitsCode && a.parityCode == b.parityCode &&
+           a.protocolCode == b.protocolCode && a.terminalCode == b.terminalCode && a.prefixCode == b.prefixCode &&
+           a.options == b.options && a.extras == b.extras;
+}
+
 const std::string* FindExtra(const WideEntry& e, std::string_view key) {
     for (const auto& kv : e.extras)
         if (kv.first == key) return &kv.second;

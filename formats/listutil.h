@@ -89,6 +89,9 @@ std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud);
 // ("syncterm." ...): a writer cannot keep them.  Empty when there are none.
 std::string ForeignExtras(const WideEntry& e, std::string_view prefix);
 
+// Every field and every extra equal, in the same order.
+bool SameEntry(const WideEntry& a, const WideEntry& b);
+
 // The value of extras key `key`, or nullptr.
 const std::string* FindExtra(const WideEntry& e, std::string_view key);
 

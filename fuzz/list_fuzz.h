@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/lists.h"
+#include "formats/listutil.h"
 #include "model/wideentry.h"
 
 namespace listfuzz {
@@ -22,14 +23,7 @@ namespace listfuzz {
 }
 #define LIST_CHECK(cond) ((cond) ? (void)0 : ::listfuzz::Fail(#cond, __FILE__, __LINE__))
 
-inline bool SameEntry(const WideEntry& a, const WideEntry& b) {
-    return a.name == b.name && a.address == b.address && a.port == b.port && a.connection == b.connection &&
-           a.user == b.user && a.password == b.password && a.script == b.script && a.comment == b.comment &&
-           a.lastCall == b.lastCall && a.totalCalls == b.totalCalls && a.baudCode == b.baudCode &&
-           a.dataBitsCode == b.dataBitsCode && a.stopBitsCode == b.stopBitsCode && a.parityCode == b.parityCode &&
-           a.protocolCode == b.protocolCode && a.terminalCode == b.terminalCode && a.prefixCode == b.prefixCode &&
-           a.options == b.options && a.extras == b.extras;
-}
+using lists::SameEntry;
 
 // A failed read says why on one line that names the line; a read that worked
 // has no error.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/lists.h"
+#include "formats/listutil.h"
 #include "model/wideentry.h"
 
 inline std::string ListFixture(const std::string& name) {
@@ -44,14 +45,7 @@ inline std::string AllNotes(const std::vector<ListNote>& notes) {
     return all;
 }
 
-inline bool SameEntry(const WideEntry& a, const WideEntry& b) {
-    return a.name == b.name && a.address == b.address && a.port == b.port && a.connection == b.connection &&
-           a.user == b.user && a.password == b.password && a.script == b.script && a.comment == b.comment &&
-           a.lastCall == b.lastCall && a.totalCalls == b.totalCalls && a.baudCode == b.baudCode &&
-           a.dataBitsCode == b.dataBitsCode && a.stopBitsCode == b.stopBitsCode && a.parityCode == b.parityCode &&
-           a.protocolCode == b.protocolCode && a.terminalCode == b.terminalCode && a.prefixCode == b.prefixCode &&
-           a.options == b.options && a.extras == b.extras;
-}
+using lists::SameEntry;
 
 inline std::ostream& operator<<(std::ostream& os, const WideEntry& e) {
     os << "{name=\"" << e.name << "\" address=\"" << e.address << "\" port=" << e.port << " connection=" << e.connection
