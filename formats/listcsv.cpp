@@ -13,7 +13,9 @@ namespace {
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a
 // quote or a line break.
 void AppendField(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    bool plain = true;
+    for (char c : text) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+    if (plain) {
         out += text;
         return;
     }

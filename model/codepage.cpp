@@ -82,8 +82,11 @@ bool NextChar(std::string_view s, size_t& i, uint32_t& ch) {
 }  // namespace
 
 std::string DecodeCodePage(const char* text, size_t length, CodePage cp) {
+    bool ascii = true;
+    for (size_t i = 0; i < length; ++i) ascii &= static_cast<uint8_t>(text[i]) < 0x80;
+    if (ascii) return std::string(text, length);  // most texts: one copy
     std::string out;
-    out.reserve(length);
+    out.reserve(length + length / 2);
     for (size_t i = 0; i < length; ++i) {
         auto b = static_cast<uint8_t>(text[i]);
         if (b < 0x80)
