@@ -93,7 +93,7 @@ public:
             inEntry_ = true;
         } else if (depth_ == 0) {
             return Fail("the file holds an object, not an array of entries");
-        } else if (depth_ == 2) {
+        } else if (depth_ == 2 && inEntry_) {
             Wrong("an object");
         }
         ++depth_;
@@ -111,7 +111,8 @@ public:
         return true;
     }
     bool start_array(std::size_t) {
-        if (depth_ == 2) Wrong("an array");
+        if (depth_ == 1) NotAnObject();
+        else if (depth_ == 2 && inEntry_) Wrong("an array");
         ++depth_;
         return true;
     }
@@ -135,13 +136,11 @@ private:
     template <typename F>
     bool Scalar(F&& set) {
         if (depth_ == 0) return Fail("the file holds a single value, not an array of entries");
-        if (depth_ == 1) {
-            r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"});
-        } else if (depth_ == 2) {
-            set();
-        }
+        if (depth_ == 1) NotAnObject();
+        else if (depth_ == 2 && inEntry_) set();
         return true;
     }
+    void NotAnObject() { r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"}); }
     void Wrong(const std::string& what) {
         r_.notes.push_back({r_.entries.size(), key_ + " is " + what + "; it is left out"});
     }

@@ -260,7 +260,7 @@ TEST(OurLists, AbsentColumnsTakeDefaultsAndDamagedLinesAreSkipped) {
     EXPECT_TRUE(ParseCsv("").ok);
 
     r = ParseJson(R"([{"name": "A", "baudCode": -1, "port": 1.5, "user": 7, "comment": ["x"], "x": 1, "x": 2},
-                      3, {"phone": "555"}])");
+                      3, [[{"name": "inner"}]], {"phone": "555"}])");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.entries.size(), 2u);
     EXPECT_EQ(r.entries[0].name, "A");
@@ -271,6 +271,7 @@ TEST(OurLists, AbsentColumnsTakeDefaultsAndDamagedLinesAreSkipped) {
               "0: user should be text, not a number; it is left out\n"
               "0: comment is an array; it is left out\n"
               "file: key 'x' is not ours and is ignored\n"
+              "file: an array item that is no object is skipped\n"
               "file: an array item that is no object is skipped\n");
 
     struct Bad {
