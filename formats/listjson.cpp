@@ -6,6 +6,7 @@
 
 #include "formats/listexport.h"
 #include "formats/listrow.h"
+#include "model/codepage.h"
 #include "model/wideconvert.h"
 
 namespace {
@@ -30,23 +31,11 @@ void AppendString(std::string& out, std::string_view utf8) {
             out += buf;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (uint32_t ch = 0; size_t n = Utf8SequenceAt(utf8, i, ch)) {
+            out.append(utf8.substr(i, n));
+            i += n - 1;
         } else {
-            size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-            bool valid = n != 0 && i + n <= utf8.size();
-            uint32_t cp = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-            for (size_t k = 1; valid && k < n; ++k) {
-                auto d = static_cast<unsigned char>(utf8[i + k]);
-                valid = (d & 0xC0) == 0x80;
-                cp = cp << 6 | (d & 0x3F);
-            }
-            static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = valid && cp >= kMin[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-            if (valid) {
-                out.append(utf8.substr(i, n));
-                i += n - 1;
-            } else {
-                out += "\\ufffd";
-            }
+            out += "\\ufffd";
         }
     }
     out += '"';

@@ -52,33 +52,6 @@ uint8_t ByteOf(uint32_t ch, CodePage cp) {
     return 0;
 }
 
-// Decodes one UTF-8 sequence at `i`; advances `i`.  Returns false for a byte
-// that starts no valid sequence (one byte is then consumed).
-bool NextChar(std::string_view s, size_t& i, uint32_t& ch) {
-    auto b = static_cast<uint8_t>(s[i]);
-    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-        ++i;
-        return false;
-    }
-    ch = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-    for (size_t k = 1; k < n; ++k) {
-        auto c = static_cast<uint8_t>(s[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        ch = ch << 6 | (c & 0x3F);
-    }
-    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ch < kMin[n] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    i += n;
-    return true;
-}
-
 }  // namespace
 
 std::string DecodeCodePage(const char* text, size_t length, CodePage cp) {
@@ -97,13 +70,31 @@ std::string DecodeCodePage(const char* text, size_t length, CodePage cp) {
     return out;
 }
 
+size_t Utf8SequenceAt(std::string_view s, size_t i, uint32_t& ch) {
+    auto b = static_cast<uint8_t>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (size_t k = 1; k < n; ++k) {
+        auto d = static_cast<uint8_t>(s[i + k]);
+        if ((d & 0xC0) != 0x80) return 0;
+        c = c << 6 | (d & 0x3F);
+    }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    ch = c;
+    return n;
+}
+
 std::string EncodeCodePage(std::string_view utf8, CodePage cp, size_t* missing) {
     std::string out;
     out.reserve(utf8.size());
     size_t lacking = 0;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t ch = 0;
-        if (!NextChar(utf8, i, ch)) {
+        size_t n = Utf8SequenceAt(utf8, i, ch);
+        i += n ? n : 1;
+        if (n == 0) {
             out += '?';
             ++lacking;
         } else if (ch < 0x80) {

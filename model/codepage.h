@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ std::string DecodeCodePage(const char* text, size_t length, CodePage cp);
 // UTF-8 as bytes of the code page.  Each character the code page lacks (and
 // each byte that is no UTF-8) becomes '?'; `missing` counts them.
 std::string EncodeCodePage(std::string_view utf8, CodePage cp, size_t* missing = nullptr);
+
+// Length of the valid UTF-8 sequence that starts at byte `i` (1-4), or 0
+// when the byte starts none (a stray continuation, an overlong form, a
+// surrogate, a sequence cut short); `ch` gets its character.
+size_t Utf8SequenceAt(std::string_view s, size_t i, uint32_t& ch);
 
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view utf8);
