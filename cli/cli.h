@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/textimport.h"
+#include "model/codepage.h"
 #include "model/direntry.h"
 
 namespace cli {
@@ -155,7 +156,7 @@ bool IsWarning(int messageId);
 // ---- Code pages (cli/support.cpp)
 
 // Text of a directory field in UTF-8, from code page 437 or 1252.
-enum class CodePage { Cp437, Cp1252 };
+using CodePage = ::CodePage;  // model/codepage.h
 std::string Decode(const char* text, CodePage cp);
 std::string Decode(const char* text, size_t length, CodePage cp);
 // --codepage: "437" or "1252"; false for anything else.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/bridge.h"
 #include "cli/cli.h"
 #include "formats/formats.h"
 #include "model/entrytable.h"
@@ -148,6 +149,7 @@ std::string CheckWriteOptions(const Args& args, const DirectoryType*& to) {
 // ---- convert
 
 int RunConvert(const Args& args) {
+    if (int status = BridgeConvert(args, SortReportWrite); status >= 0) return status;
     // With --dry-run nothing is written, so OUTPUT may be left out.
     bool dryRun = args.Has("dry-run");
     if (args.positional.size() != 2 && !(dryRun && args.positional.size() == 1))
@@ -163,6 +165,7 @@ int RunConvert(const Args& args) {
 // ---- merge
 
 int RunMerge(const Args& args) {
+    if (int status = BridgeMerge(args, SortReportWrite); status >= 0) return status;
     if (args.positional.size() < 2) return UsageError("merge needs OUTPUT and at least one INPUT");
     const DirectoryType* to = nullptr;
     if (std::string error = CheckWriteOptions(args, to); !error.empty()) return UsageError("merge " + error);
@@ -190,6 +193,7 @@ int RunMerge(const Args& args) {
     }
     if (HasTextFieldOptions(args) && !anyText)
         return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
+    if (args.Has("dedupe")) DedupeRecords(merged);
     if (!StoreRecords(merged)) return Failure("out of memory for " + std::to_string(merged.size()) + " entries");
     return SortReportWrite(args, *to, args.positional[0]);
 }
@@ -207,85 +211,12 @@ std::string Field(const char (&text)[N], CodePage cp) {
     return Decode(text, strnlen(text, N), cp);
 }
 
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-void PrintJson(CodePage cp) {
-    TableLock lock;
-    std::string out = "[";
-    for (int32_t i = 0; i < entryTable.entryCount; ++i) {
-        const DirEntry& e = *EntryAt(i);
-        out += i ? ",\n  {" : "\n  {";
-        out += "\"name\": " + JsonString(Field(e.name, cp));
-        out += ", \"phone\": " + JsonString(Field(e.phone, cp));
-        out += ", \"password\": " + JsonString(Field(e.password, cp));
-        out += ", \"script\": " + JsonString(Field(e.script, cp));
-        out += ", \"baudCode\": " + std::to_string(e.baudCode);
-        out += ", \"dataBitsCode\": " + std::to_string(e.dataBitsCode);
-        out += ", \"stopBitsCode\": " + std::to_string(e.stopBitsCode);
-        out += ", \"parityCode\": " + std::to_string(e.parityCode);
-        out += ", \"lastCall\": " + JsonString(Field(e.lastCall, cp));
-        out += ", \"totalCalls\": " + std::to_string(e.totalCalls);
-        out += ", \"protocolCode\": " + std::to_string(e.protocolCode);
-        out += ", \"terminalCode\": " + std::to_string(e.terminalCode);
-        out += ", \"prefixCode\": " + std::to_string(e.prefixCode);
-        out += ", \"options\": " + std::to_string(e.options);
-        out += "}";
-    }
-    out += entryTable.entryCount ? "\n]\n" : "]\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-}
-
-// One CSV field (RFC 4180): quoted, with its quotes doubled, when it holds a
-// comma, a quote or a line break.
-std::string CsvField(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-    std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+// Every key of a wide entry, one object per entry, written as it goes.
+void PrintJson(CodePage cp) { PrintRecordRows(cp, true); }
 
 // The columns and decoding of --json, one record per CRLF-ended line under a
 // header line.
-void PrintCsv(CodePage cp) {
-    std::string out =
-        "name,phone,password,script,baudCode,dataBitsCode,stopBitsCode,parityCode,lastCall,totalCalls,"
-        "protocolCode,terminalCode,prefixCode,options\r\n";
-    TableLock lock;
-    for (int32_t i = 0; i < entryTable.entryCount; ++i) {
-        const DirEntry& e = *EntryAt(i);
-        out += CsvField(Field(e.name, cp)) + "," + CsvField(Field(e.phone, cp)) + "," +
-               CsvField(Field(e.password, cp)) + "," + CsvField(Field(e.script, cp)) + "," +
-               std::to_string(e.baudCode) + "," + std::to_string(e.dataBitsCode) + "," +
-               std::to_string(e.stopBitsCode) + "," + std::to_string(e.parityCode) + "," +
-               CsvField(Field(e.lastCall, cp)) + "," + std::to_string(e.totalCalls) + "," +
-               std::to_string(e.protocolCode) + "," + std::to_string(e.terminalCode) + "," +
-               std::to_string(e.prefixCode) + "," + std::to_string(e.options) + "\r\n";
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-}
+void PrintCsv(CodePage cp) { PrintRecordRows(cp, false); }
 
 // The long view as text: the same columns in the same order, the baud rate last.
 void PrintTable(CodePage cp) {
@@ -324,6 +255,7 @@ void PrintTable(CodePage cp) {
 }
 
 int RunList(const Args& args) {
+    if (int status = BridgeList(args); status >= 0) return status;
     if (args.positional.size() != 1) return UsageError("list needs one INPUT");
     CodePage cp = CodePage::Cp437;
     if (!ParseCodePage(args.Value("codepage", "437"), cp)) return UsageError("--codepage must be 437 or 1252");
@@ -350,6 +282,8 @@ const OptionDef kTo{"to", true, "--to TYPE       type of OUTPUT"};
 const OptionDef kReport{"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"};
 const OptionDef kReportCodePage{"codepage", true,
                                 "--codepage CP   decode the report's names as code page 437 (default) or 1252"};
+const OptionDef kPhonebook{"phonebook", true,
+                           "--phonebook F   DOSBox phone book: numbers for network entries (to DOS), addresses for numbers (from DOS)"};
 
 }  // namespace
 
@@ -363,7 +297,8 @@ const std::vector<Command>& Commands() {
               {"sort", true, "--sort KEY      sort first: name | phone | lastcall | calls | baud | protocol"},
               kReport,
               kReportCodePage,
-              {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"}}),
+              {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"},
+              kPhonebook}),
          RunConvert},
         {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT",
          "print the entries of a directory",
@@ -381,7 +316,9 @@ const std::vector<Command>& Commands() {
               {"sort", true, "--sort KEY      sort the merged entries (keys as for convert)"},
               kReport,
               kReportCodePage,
-              {"dry-run", false, "--dry-run       write nothing"}}),
+              {"dry-run", false, "--dry-run       write nothing"},
+              kPhonebook,
+              {"dedupe", false, "--dedupe        drop entries with the same connection, address and port as an earlier one"}}),
          RunMerge},
     };
     return commands;

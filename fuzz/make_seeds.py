@@ -195,6 +195,39 @@ def paste_seeds():
     write(t, "write-blank-name", seed(both | 16, 1, b"\x00", struct.pack("<i", 1), bytes(blank)))
 
 
+# ---- Today's lists: the hand-made fixtures of the native tests, plus the
+# traps of each format in a few lines.
+
+FIXTURES = os.path.join(HERE, "..", "tests", "fixtures", "lists")
+
+
+def fixture(name):
+    with open(os.path.join(FIXTURES, name), "rb") as f:
+        return f.read()
+
+
+def list_seeds():
+    t = "syncterm_fuzz"
+    write(t, "every-key", fixture("every_key.lst"))
+    write(t, "traps", b"\xef\xbb\xbfPort=23\n[A]\n\tAddress=a\n[a]\n\tAddress=dup\n[B] ; x\n"
+                      b"\tComment:\"  \\t\\x41\\101 \"\n\tPort=-10313\n\tConnectionType=tel\n"
+                      b"[A Name Much Longer Than Thirty Bytes|x]\n\tLastConnected=08/05/94 10:00\n!eof\n[C]\n")
+    write(t, "dates", b"[D]\nLastConnected=Wed, 05 Aug 2026 13:01:02 +0000\n[E]\nLastConnected=20260805T130102\n"
+                      b"[F]\nLastConnected=Wed Aug  5 13:01:02 2026\nAdded=05.08.26\nBeDumb=yes\n")
+    write(t, "encrypted", b"; Encrypted INI File, Algorithm: AES-256 00\n\x00\x10" + bytes(range(16)))
+    write(t, "empty", b"")
+    t = "qodem_fuzz"
+    write(t, "every-key", fixture("every_key.txt"))
+    write(t, "traps", b"[entry]\nname=A\nnotes=<<<END\nx\nEN\nname =B\nmethod=SOCKETS\n[entry]\nport=x\n"
+                      b"baud=230400\nemulation=ttY\ncodepage=CP437\nlast_call=-5\nkeybindings_filename=\n"
+                      b"address=outside\n[entry]\nnotes=\nnever closed")
+    write(t, "empty", b"")
+    t = "bbsguide_fuzz"
+    write(t, "guide", fixture("bbslist.csv"))
+    write(t, "odd", b"\xef\xbb\xbf\"bbsName\",TelnetPort,telnetaddress\n\"a\"\"b\",x,h:1\nB\"c,,\n\"open,")
+    write(t, "no-columns", b"name,address\nA,b\n")
+
+
 if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
     procomm_seeds()
@@ -202,3 +235,4 @@ if __name__ == "__main__":
     telix_seeds()
     textimport_seeds()
     paste_seeds()
+    list_seeds()

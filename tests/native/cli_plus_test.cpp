@@ -35,12 +35,12 @@ TEST_F(CliTest, CsvQuotesCommasQuotesAndLineBreaksAndDecodesTheCodePage) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string header =
         "name,phone,password,script,baudCode,dataBitsCode,stopBitsCode,parityCode,lastCall,totalCalls,"
-        "protocolCode,terminalCode,prefixCode,options\r\n";
+        "protocolCode,terminalCode,prefixCode,options,connection,host,port,user,comment\r\n";
     EXPECT_EQ(r.out, header +
-                         "\"Comma, Inc\",555-0100,pw,,6,4,0,0,931231,65535,1,10,0,0\r\n"
-                         "\"Say \"\"hi\"\"\",1,,,1,4,0,0,,0,1,10,0,0\r\n"
-                         "Café «½»,2,,,1,4,0,0,,0,1,10,0,0\r\n"
-                         "\"Two\r\nLines\",3,,,1,4,0,0,,0,1,10,0,0\r\n");
+                         "\"Comma, Inc\",555-0100,pw,,6,4,0,0,931231,65535,1,10,0,0,modem,,0,,\r\n"
+                         "\"Say \"\"hi\"\"\",1,,,1,4,0,0,,0,1,10,0,0,modem,,0,,\r\n"
+                         "Café «½»,2,,,1,4,0,0,,0,1,10,0,0,modem,,0,,\r\n"
+                         "\"Two\r\nLines\",3,,,1,4,0,0,,0,1,10,0,0,modem,,0,,\r\n");
 
     r = Dialmorph("list --csv --codepage 1252 '" + fon + "'");
     EXPECT_NE(r.out.find("\r\nCaf\xE2\x80\x9A \xC2\xAE\xC2\xAB\xC2\xAF,2,"), std::string::npos) << r.out;

@@ -1,0 +1,662 @@
+// Qodem's phone book, fonebook.txt: "[entry]" blocks of key=value lines, read
+// by the rules of Qodem's own loader and written so that its loader reads back
+// exactly what was meant.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "formats/listutil.h"
+#include "formats/lists.h"
+
+namespace {
+
+using namespace lists;
+
+// Qodem reads lines into a 1024-byte buffer.
+constexpr size_t kLineBuffer = 1024;
+// The longest line, LF excluded, that one read takes whole.
+constexpr size_t kLineMax = kLineBuffer - 2;
+constexpr size_t kMaxLineNotes = 1000;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kHeader = "# Qodem Phonebook";
+constexpr std::string_view kPrefix = "qodem.";
+// The time of day of last_call, which WideEntry::lastCall (a date) has no room for.
+constexpr std::string_view kTimeExtra = "qodem.last_call_time";
+
+enum Key {
+    kName,
+    kAddress,
+    kPort,
+    kUsername,
+    kPassword,
+    kTagged,
+    kDoorway,
+    kMethod,
+    kEmulation,
+    kCodepage,
+    kQuicklearn,
+    kUseModemCfg,
+    kUseDefaultToggles,
+    kToggles,
+    kXonxoff,
+    kRtscts,
+    kBaud,
+    kDataBits,
+    kParity,
+    kStopBits,
+    kLockDteBaud,
+    kTimesOn,
+    kLastCall,
+    kNotes,
+    kScriptFilename,
+    kCaptureFilename,
+    kTranslate8bitFilename,
+    kTranslateUnicodeFilename,
+    kKeybindingsFilename,
+    kKeyCount,
+};
+
+// In the order Qodem's loader tries them: a key line belongs to the first key
+// its key text begins with.
+constexpr std::array<std::string_view, kKeyCount> kKeys = {
+    "name",      "address",   "port",      "username", "password",      "tagged",
+    "doorway",   "method",    "emulation", "codepage", "quicklearn",    "use_modem_cfg",
+    "use_default_toggles",    "toggles",   "xonxoff",  "rtscts",        "baud",
+    "data_bits", "parity",    "stop_bits", "lock_dte_baud", "times_on", "last_call",
+    "notes",     "script_filename", "capture_filename", "translate_8bit_filename",
+    "translate_unicode_filename", "keybindings_filename"};
+
+// Method names in Qodem's order, and the connection each is here.
+struct Method {
+    const char* name;
+    const char* connection;
+    const char* defaultPort;  // what Qodem fills in when no port came first
+};
+constexpr std::array<Method, 7> kMethods = {{{"LOCAL", "local", ""},
+                                             {"MODEM", "modem", ""},
+                                             {"SSH", "ssh", "22"},
+                                             {"RLOGIN", "rlogin", ""},
+                                             {"TELNET", "telnet", "23"},
+                                             {"SOCKET", "raw", "23"},
+                                             {"CMDLINE", "cmdline", ""}}};
+
+constexpr std::array<const char*, 14> kEmulations = {"TTY",   "ANSI",   "AVATAR", "VT52",   "VT100",
+                                                     "VT102", "VT220",  "LINUX",  "L_UTF8", "XTERM",
+                                                     "X_UTF8", "PETSCII", "ATASCII", "DEBUG"};
+constexpr std::array<const char*, 27> kCodepages = {
+    "CP437",  "ISO-8859-1", "ISO 8859-1", "DEC",    "PETSCII", "ATASCII", "CP720",        "CP737",
+    "CP775",  "CP850",      "CP852",      "CP857",  "CP858",   "CP860",   "CP862",        "CP863",
+    "CP866",  "CP1250",     "CP1251",     "CP1252", "Windows-1250", "Windows-1251", "Windows-1252", "KOI8_R",
+    "KOI8_U", "KOI8-R",     "KOI8-U"};
+
+constexpr std::array<int32_t, 10> kBauds = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
+constexpr const char* kParities[] = {"none", "even", "odd", "mark", "space"};
+
+// Qodem's values of a new entry, for the settings kept as extras.
+constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+    {"tagged", "false"},        {"doorway", "config"},      {"emulation", "X_UTF8"},
+    {"quicklearn", "false"},    {"use_modem_cfg", "true"},  {"use_default_toggles", "true"},
+    {"toggles", "0"},           {"xonxoff", "false"},       {"rtscts", "true"},
+    {"lock_dte_baud", "true"},  {"capture_filename", ""},   {"translate_8bit_filename", ""},
+    {"translate_unicode_filename", ""}, {"keybindings_filename", ""}};
+
+// The codepage an emulation sets when the entry names none.
+const char* DefaultCodepage(std::string_view emulation) {
+    if (emulation == "TTY") return "ISO-8859-1";
+    if (emulation == "ANSI" || emulation == "AVATAR" || emulation == "LINUX" || emulation == "XTERM" ||
+        emulation == "DEBUG")
+        return "CP437";
+    if (emulation == "PETSCII") return "PETSCII";
+    if (emulation == "ATASCII") return "ATASCII";
+    return "DEC";
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// ---- Reading
+
+struct Reader {
+    std::vector<WideEntry> entries;
+    std::vector<ListNote> notes;
+    size_t lineNotes = 0;
+    bool portSet = false;
+    bool inNotes = false;
+    std::vector<std::string> noteLines;
+    bool hasNotes = false;
+
+    void LineNoteAt(size_t entry, size_t line, std::string_view text) {
+        if (++lineNotes <= kMaxLineNotes) Note(notes, entry, LineNote(line, text));
+    }
+    WideEntry& Current() { return entries.back(); }
+    size_t Index() const { return entries.size() - 1; }
+
+    void SetExtra(std::string_view key, std::string value) {
+        std::string full = std::string(kPrefix) + std::string(key);
+        for (auto& kv : Current().extras)
+            if (kv.first == full) {
+                kv.second = std::move(value);
+                return;
+            }
+        Current().extras.emplace_back(std::move(full), std::move(value));
+    }
+    void EraseExtra(std::string_view key) {
+        auto& x = Current().extras;
+        x.erase(std::remove_if(x.begin(), x.end(),
+                               [&](const auto& kv) { return std::string_view(kv.first).substr(kPrefix.size()) == key; }),
+                x.end());
+    }
+
+    void Start() {
+        FinishNotes();
+        if (!entries.empty()) Finish();
+        entries.emplace_back();
+        WideEntry& e = entries.back();
+        // A new entry of Qodem's: a modem entry at 115200 baud, 8-N-1.
+        e.connection = "modem";
+        e.baudCode = 11;
+        portSet = false;
+        hasNotes = false;
+    }
+    void FinishNotes() {
+        if (!hasNotes || entries.empty()) return;
+        std::string comment;
+        for (size_t i = 0; i < noteLines.size(); ++i) {
+            if (i) comment += '\n';
+            comment += noteLines[i];
+        }
+        Current().comment = std::move(comment);
+        noteLines.clear();
+        hasNotes = false;
+    }
+    // The extras in the order the writer puts them, so that a list written and
+    // read again has them in the same order.
+    void Finish() {
+        auto rank = [](const std::string& key) -> size_t {
+            std::string_view k = std::string_view(key).substr(kPrefix.size());
+            if (key == kTimeExtra) return kLastCall;
+            for (size_t i = 0; i < kKeys.size(); ++i)
+                if (k == kKeys[i]) return i;
+            return kKeyCount;
+        };
+        auto& x = Current().extras;
+        // A setting at Qodem's default says nothing the writer would not write anyway.
+        const std::string* emulation = FindExtra(Current(), "qodem.emulation");
+        const std::string_view codepage = DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8");
+        x.erase(std::remove_if(x.begin(), x.end(),
+                               [&](const auto& kv) {
+                                   std::string_view k = std::string_view(kv.first).substr(kPrefix.size());
+                                   if (k == "codepage") return kv.second == codepage;
+                                   for (const auto& [key, value] : kDefaults)
+                                       if (k == key) return kv.second == value;
+                                   return false;
+                               }),
+                x.end());
+        std::stable_sort(x.begin(), x.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    }
+
+    void Value(Key key, std::string_view value, size_t line);
+};
+
+void Reader::Value(Key key, std::string_view value, size_t line) {
+    WideEntry& e = Current();
+    auto truthy = [&](std::string_view word) { return StartsWith(value, word); };
+    switch (key) {
+        case kName: e.name.assign(value); break;
+        case kAddress: e.address.assign(value); break;
+        case kPort: {
+            portSet = true;
+            EraseExtra("port");
+            bool digits = !value.empty() && value.size() <= 5 &&
+                          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (value.empty()) {
+                e.port = 0;
+            } else if (digits && AtoL(value) <= 65535) {
+                e.port = static_cast<uint32_t>(AtoL(value));
+            } else {
+                e.port = 0;
+                SetExtra("port", std::string(value));
+                LineNoteAt(Index(), line, "port \"" + std::string(value) + "\" is no port number; kept as text");
+            }
+            break;
+        }
+        case kUsername: e.user.assign(value); break;
+        case kPassword: e.password.assign(value); break;
+        case kTagged: SetExtra("tagged", StartsWithNoCase(value, "true") ? "true" : "false"); break;
+        case kDoorway: {
+            const char* d = "config";
+            if (StartsWithNoCase(value, "doorway") || StartsWithNoCase(value, "always")) d = "always";
+            else if (StartsWithNoCase(value, "mixed")) d = "mixed";
+            else if (StartsWithNoCase(value, "never")) d = "never";
+            SetExtra("doorway", d);
+            break;
+        }
+        case kMethod: {
+            const Method* m = &kMethods[0];
+            bool found = false;
+            for (const Method& candidate : kMethods)
+                if (StartsWith(value, candidate.name)) {
+                    m = &candidate;
+                    found = true;
+                    break;
+                }
+            if (!found || value != m->name)
+                LineNoteAt(Index(), line, "method \"" + std::string(value) + "\" read as " + m->name +
+                                              ", as Qodem reads it");
+            e.connection = m->connection;
+            if (!portSet) {
+                portSet = true;
+                e.port = static_cast<uint32_t>(AtoL(m->defaultPort));
+            }
+            break;
+        }
+        case kEmulation: {
+            const char* em = "VT102";
+            bool found = false;
+            for (const char* candidate : kEmulations)
+                if (EqualsNoCase(value, candidate)) {
+                    em = candidate;
+                    found = true;
+                }
+            if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
+            SetExtra("emulation", em);
+            EraseExtra("codepage");  // the emulation sets its own codepage
+            break;
+        }
+        case kCodepage: {
+            bool found = std::any_of(kCodepages.begin(), kCodepages.end(), [&](const char* c) { return value == c; });
+            if (!found) LineNoteAt(Index(), line, "codepage \"" + std::string(value) + "\" read as DEC, as Qodem does");
+            SetExtra("codepage", found ? std::string(value) : "DEC");
+            break;
+        }
+        case kQuicklearn: SetExtra("quicklearn", truthy("true") ? "true" : "false"); break;
+        case kUseModemCfg: SetExtra("use_modem_cfg", truthy("false") ? "false" : "true"); break;
+        case kUseDefaultToggles: SetExtra("use_default_toggles", truthy("false") ? "false" : "true"); break;
+        case kToggles: SetExtra("toggles", std::to_string(static_cast<int32_t>(AtoL(value)))); break;
+        case kXonxoff: SetExtra("xonxoff", truthy("true") ? "true" : "false"); break;
+        case kRtscts: SetExtra("rtscts", truthy("false") ? "false" : "true"); break;
+        case kBaud: {
+            auto it = std::find_if(kBauds.begin(), kBauds.end(),
+                                   [&](int32_t b) { return value == std::to_string(b); });
+            if (it == kBauds.end()) {
+                LineNoteAt(Index(), line, "baud \"" + std::string(value) + "\" is not one of Qodem's; ignored, as Qodem does");
+                break;
+            }
+            EraseExtra("baud");
+            if (*it == 230400) {
+                // No DOS baud code: the fastest one, and the rate itself beside it.
+                e.baudCode = 11;
+                SetExtra("baud", "230400");
+            } else {
+                e.baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
+            }
+            break;
+        }
+        case kDataBits:
+            if (value == "8" || value == "7" || value == "6" || value == "5")
+                e.dataBitsCode = static_cast<uint8_t>(value[0] - '4');
+            else
+                LineNoteAt(Index(), line, "data_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+            break;
+        case kParity: {
+            bool found = false;
+            for (uint8_t i = 0; i < 5; ++i)
+                if (value == kParities[i]) e.parityCode = i, found = true;
+            if (!found) LineNoteAt(Index(), line, "parity \"" + std::string(value) + "\" ignored, as Qodem does");
+            break;
+        }
+        case kStopBits:
+            if (value == "1" || value == "2") e.stopBitsCode = value == "2" ? 2 : 0;
+            else LineNoteAt(Index(), line, "stop_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+            break;
+        case kLockDteBaud:
+            if (value == "true" || value == "false") SetExtra("lock_dte_baud", std::string(value));
+            break;
+        case kTimesOn: e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(AtoL(value))); break;
+        case kLastCall: {
+            EraseExtra("last_call_time");
+            e.lastCall.clear();
+            int64_t seconds = AtoL(value);
+            if (seconds == 0) break;
+            int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+            int64_t rest = seconds - days * 86400;
+            Date d = CivilFromDays(days);
+            if (d.year < 1 || d.year > 9999 || days > 3000000 || days < -800000) {
+                LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
+                break;
+            }
+            e.lastCall = IsoDate(d);
+            if (rest) {
+                char clock[16];
+                std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
+                              static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+                SetExtra("last_call_time", clock);
+            }
+            break;
+        }
+        case kNotes:
+            noteLines.clear();
+            hasNotes = true;
+            inNotes = true;
+            break;
+        case kScriptFilename: e.script.assign(value); break;
+        case kCaptureFilename: SetExtra("capture_filename", std::string(value)); break;
+        case kTranslate8bitFilename: SetExtra("translate_8bit_filename", std::string(value)); break;
+        case kTranslateUnicodeFilename: SetExtra("translate_unicode_filename", std::string(value)); break;
+        case kKeybindingsFilename: SetExtra("keybindings_filename", std::string(value)); break;
+        case kKeyCount: break;
+    }
+}
+
+// ---- Writing
+
+bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
+
+struct Writer {
+    std::string out;
+    std::vector<ListNote> notes;
+    size_t index = 0;
+
+    // A value Qodem's loader reads back unchanged: one line (control
+    // characters other than TAB become blanks), no blanks at its end (the
+    // loader strips them), and short enough for the loader's line buffer.
+    std::string Clean(std::string_view key, std::string_view value) {
+        std::string v(value);
+        std::string why;
+        for (char& c : v)
+            if (IsControl(c) && c != '\t') {
+                c = ' ';
+                why = "line breaks and control characters became blanks";
+            }
+        size_t room = kLineMax - key.size() - 1;
+        if (v.size() > room) {
+            v.resize(Utf8Cut(v, room));
+            why += std::string(why.empty() ? "" : "; ") + "cut to Qodem's line length";
+        }
+        size_t trimmed = TrimRight(v).size();
+        if (trimmed != v.size()) {
+            v.resize(trimmed);
+            why += std::string(why.empty() ? "" : "; ") + "blanks at the end removed (Qodem drops them)";
+        }
+        if (!why.empty()) Note(notes, index, std::string(key) + ": " + why);
+        return v;
+    }
+    void Put(std::string_view key, std::string_view value) {
+        out += key;
+        out += '=';
+        out += Clean(key, value);
+        out += '\n';
+    }
+    void PutExtra(const WideEntry& e, std::string_view key, std::string_view fallback) {
+        const std::string* v = FindExtra(e, std::string(kPrefix) + std::string(key));
+        Put(key, v ? std::string_view(*v) : fallback);
+    }
+    // Qodem keeps notes line by line until a line that is a prefix of "END".
+    void PutNotes(std::string_view comment) {
+        std::string block;
+        std::string why;
+        size_t start = 0;
+        while (true) {
+            size_t end = comment.find('\n', start);
+            std::string line(comment.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+            for (char& c : line)
+                if (IsControl(c) && c != '\t') {
+                    c = ' ';
+                    if (why.find("control") == std::string::npos) why += "; control characters became blanks";
+                }
+            if (line.size() > kLineMax) {
+                line.resize(Utf8Cut(line, kLineMax));
+                if (why.find("cut") == std::string::npos) why += "; long lines cut to Qodem's line length";
+            }
+            if (TrimRight(line).size() != line.size()) {
+                line.resize(TrimRight(line).size());
+                if (why.find("end of") == std::string::npos) why += "; blanks at the end of lines removed (Qodem drops them)";
+            }
+            if (!line.empty() && std::string_view("END").substr(0, line.size()) == line) {
+                line.insert(0, 1, ' ');
+                if (why.find("END") == std::string::npos)
+                    why += "; a line of just E, EN or END got a blank before it (Qodem would end the notes there)";
+            }
+            block += line;
+            block += '\n';
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        if (!why.empty()) Note(notes, index, "notes: " + why.substr(2));
+        // Notes of one empty line read back as no notes: write none.
+        if (block == "\n") return;
+        out += "notes=<<<END\n";
+        out += block;
+        out += "END\n";
+    }
+};
+
+const char* MethodName(const std::string& connection, std::string& note) {
+    for (const Method& m : kMethods)
+        if (connection == m.connection) return m.name;
+    struct Alias {
+        const char* connection;
+        const char* method;
+    } aliases[] = {{"socket", "SOCKET"}, {"shell", "CMDLINE"},   {"sshna", "SSH"},   {"rloginreversed", "RLOGIN"},
+                   {"telnets", "TELNET"}, {"serial", "MODEM"}, {"norts", "MODEM"}};
+    for (const Alias& a : aliases)
+        if (connection == a.connection) {
+            if (connection != "socket")
+                note = "connection \"" + connection + "\" written as Qodem's " + a.method;
+            return a.method;
+        }
+    note = "connection \"" + connection + "\" has no Qodem method; written as TELNET";
+    return "TELNET";
+}
+
+}  // namespace
+
+ListReadResult ParseQodem(std::string_view bytes) {
+    ListReadResult result;
+    Reader r;
+    if (bytes.substr(0, kBom.size()) == kBom) {
+        bytes.remove_prefix(kBom.size());
+        Note(r.notes, ListNote::kFileNote, "the file starts with a UTF-8 byte-order mark, which Qodem does not expect; read without it");
+    }
+    enum { kOutside, kInEntry } state = kOutside;
+    LineReader lines(bytes, kLineBuffer);
+    Line line;
+    while (lines.Next(line)) {
+        std::string_view raw = line.text;
+        if (size_t nul = raw.find('\0'); nul != std::string_view::npos) raw = raw.substr(0, nul);
+        if (lines.LastWasCut())
+            r.LineNoteAt(r.entries.empty() ? ListNote::kFileNote : r.Index(), line.number,
+                         "longer than the 1,023 bytes Qodem reads as one line; the rest is read as another line");
+        if (r.inNotes) {
+            // Trailing blanks go, leading ones stay; a prefix of "END" ends the notes.
+            std::string_view note = TrimRight(raw);
+            if (!note.empty() && std::string_view("END").substr(0, note.size()) == note) {
+                r.inNotes = false;
+                r.FinishNotes();
+                continue;
+            }
+            r.noteLines.emplace_back(note);
+            continue;
+        }
+        std::string_view t = Trim(raw);
+        if (t.empty() || t[0] == '#') continue;
+        if (state == kOutside) {
+            if (StartsWith(t, "[entry]")) {
+                r.Start();
+                state = kInEntry;
+            } else {
+                r.LineNoteAt(ListNote::kFileNote, line.number, "outside any [entry]; ignored, as Qodem does");
+            }
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (eq == std::string_view::npos) {
+            if (StartsWith(t, "[entry]"))
+                r.LineNoteAt(r.Index(), line.number,
+                             "[entry] before the entry above ended with keybindings_filename: Qodem reads the lines "
+                             "after it into the entry above");
+            else
+                r.LineNoteAt(r.Index(), line.number, "no '='; ignored, as Qodem does");
+            continue;
+        }
+        std::string_view key = t.substr(0, eq);
+        std::string_view value = t.substr(eq + 1);
+        int found = -1;
+        for (size_t i = 0; i < kKeys.size(); ++i)
+            if (StartsWith(key, kKeys[i])) {
+                found = static_cast<int>(i);
+                break;
+            }
+        if (found < 0) {
+            r.LineNoteAt(r.Index(), line.number, "key \"" + std::string(key) + "\" is not Qodem's; ignored");
+            continue;
+        }
+        r.Value(static_cast<Key>(found), value, line.number);
+        if (found == kKeybindingsFilename) state = kOutside;
+    }
+    if (r.inNotes) {
+        Note(r.notes, r.Index(), "the notes of the last entry are not closed by END");
+        r.FinishNotes();
+    }
+    if (!r.entries.empty()) r.Finish();
+    if (r.lineNotes > kMaxLineNotes)
+        Note(r.notes, ListNote::kFileNote,
+             std::to_string(r.lineNotes - kMaxLineNotes) + " more notes about single lines left out");
+    result.ok = true;
+    result.entries = std::move(r.entries);
+    result.notes = std::move(r.notes);
+    return result;
+}
+
+ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
+    ListWriteResult result;
+    Writer w;
+    w.out = std::string(kHeader) + "\n#\n\n";
+    if (entries.empty())
+        Note(w.notes, ListNote::kFileNote, "a phone book without entries; Qodem may not open it (it expects at least one)");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const WideEntry& e = entries[i];
+        w.index = i;
+        w.out += "[entry]\n";
+        w.Put("name", e.name);
+        w.Put("address", e.address);
+        std::string methodNote;
+        const char* method = MethodName(e.connection, methodNote);
+        if (!methodNote.empty()) Note(w.notes, i, methodNote);
+        if (e.port > 65535) Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
+        if (e.port > 0 && e.port <= 65535) {
+            w.Put("port", std::to_string(e.port));
+        } else if (const std::string* text = FindExtra(e, "qodem.port");
+                   text && std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
+            w.Put("port", *text);
+        } else {
+            if (FindExtra(e, "qodem.port")) Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
+            // The usual port of the method: what a list without a port means.
+            std::string_view port;
+            for (const Method& m : kMethods)
+                if (std::string_view(method) == m.name) port = m.defaultPort;
+            if (std::string_view(method) == "RLOGIN") port = "513";
+            w.Put("port", port);
+        }
+        w.Put("username", e.user);
+        w.Put("password", e.password);
+        w.PutExtra(e, "tagged", "false");
+        w.PutExtra(e, "doorway", "config");
+        w.Put("method", method);
+        const std::string* emulation = FindExtra(e, "qodem.emulation");
+        w.Put("emulation", emulation ? std::string_view(*emulation) : "X_UTF8");
+        w.PutExtra(e, "codepage", DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8"));
+        w.PutExtra(e, "quicklearn", "false");
+        w.PutExtra(e, "use_modem_cfg", "true");
+
+        std::string lost = DosSettingsWithoutPlace(e, true);
+        auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
+        int32_t rate = BaudRateOf(e.baudCode);
+        const std::string* fast = FindExtra(e, "qodem.baud");
+        std::string baud;
+        if (rate == 115200 && fast && *fast == "230400") baud = "230400";
+        else if (std::find(kBauds.begin(), kBauds.end(), rate) != kBauds.end()) baud = std::to_string(rate);
+        else {
+            // 110, 600 and 14400 baud: the next rate Qodem has.
+            auto next = std::find_if(kBauds.begin(), kBauds.end(), [&](int32_t b) { return b > rate; });
+            baud = std::to_string(rate && next != kBauds.end() ? *next : 115200);
+            lose("baud rate " + (rate ? std::to_string(rate) : "#" + std::to_string(e.baudCode)) + " (written as " +
+                 baud + ")");
+        }
+        w.Put("baud", baud);
+        if (e.dataBitsCode >= 1 && e.dataBitsCode <= 4) w.Put("data_bits", std::string(1, static_cast<char>('4' + e.dataBitsCode)));
+        else {
+            w.Put("data_bits", "8");
+            lose(std::string("data bits ") + (e.dataBitsCode == 0 ? "4" : "#" + std::to_string(e.dataBitsCode)));
+        }
+        w.Put("parity", e.parityCode < 5 ? kParities[e.parityCode] : "none");
+        if (e.parityCode >= 5) lose("parity #" + std::to_string(e.parityCode));
+        w.Put("stop_bits", e.stopBitsCode == 2 ? "2" : "1");
+        if (e.stopBitsCode == 1) lose("stop bits 1.5");
+        else if (e.stopBitsCode > 2) lose("stop bits #" + std::to_string(e.stopBitsCode));
+        w.PutExtra(e, "xonxoff", "false");
+        w.PutExtra(e, "rtscts", "true");
+        w.PutExtra(e, "lock_dte_baud", "true");
+        w.Put("times_on", std::to_string(e.totalCalls));
+        w.PutExtra(e, "use_default_toggles", "true");
+        w.PutExtra(e, "toggles", "0");
+        int64_t seconds = 0;
+        Date d;
+        if (!e.lastCall.empty()) {
+            if (ParseIsoDate(e.lastCall, d)) {
+                seconds = DaysFromCivil(d.year, d.month, d.day) * 86400;
+                const std::string* clock = FindExtra(e, kTimeExtra);
+                if (clock && clock->size() == 8 && (*clock)[2] == ':' && (*clock)[5] == ':')
+                    seconds += AtoL(clock->substr(0, 2)) * 3600 + AtoL(clock->substr(3, 2)) * 60 + AtoL(clock->substr(6, 2));
+                // Qodem counts the seconds since 1970; 0 is never.
+                if (seconds == 0) seconds = 1;
+            } else {
+                Note(w.notes, i, "last call \"" + e.lastCall + "\" is no date; written as never");
+            }
+        }
+        w.Put("last_call", std::to_string(seconds));
+        if (!e.comment.empty()) w.PutNotes(e.comment);
+        w.Put("script_filename", e.script);
+        w.PutExtra(e, "capture_filename", "");
+        w.PutExtra(e, "translate_8bit_filename", "");
+        w.PutExtra(e, "translate_unicode_filename", "");
+        // Qodem's loader ends an entry at this key: it comes last.
+        w.PutExtra(e, "keybindings_filename", "");
+        w.out += '\n';
+        if (!lost.empty()) Note(w.notes, i, "no place in Qodem for: " + lost);
+        std::string unknown;
+        for (const auto& [key, value] : e.extras) {
+            if (!StartsWith(key, kPrefix) || key == kTimeExtra) continue;
+            std::string_view k = std::string_view(key).substr(kPrefix.size());
+            if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
+                unknown += (unknown.empty() ? "" : ", ") + key;
+        }
+        if (!unknown.empty()) Note(w.notes, i, "Qodem has no keys for the settings " + unknown);
+        std::string foreign = ForeignExtras(e, kPrefix);
+        if (!foreign.empty()) Note(w.notes, i, "no place in Qodem for the settings " + foreign);
+    }
+    result.ok = true;
+    result.bytes = std::move(w.out);
+    result.notes = std::move(w.notes);
+    return result;
+}
+
+bool LooksLikeQodem(std::string_view bytes) {
+    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    LineReader lines(bytes.substr(0, 64 * 1024), kLineBuffer);
+    Line line;
+    bool entry = false;
+    while (lines.Next(line)) {
+        std::string_view t = Trim(line.text);
+        if (StartsWith(t, kHeader)) return true;
+        if (t.empty() || t[0] == '#') continue;
+        if (StartsWith(t, "[entry]")) {
+            entry = true;
+            continue;
+        }
+        if (!entry) return false;
+        if (StartsWith(t, "method=") || StartsWith(t, "keybindings_filename=")) return true;
+    }
+    return false;
+}

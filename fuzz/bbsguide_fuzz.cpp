@@ -1,0 +1,28 @@
+// The Telnet BBS Guide reader on arbitrary bytes: it refuses with a reason or
+// gives entries that each have an address and a port within range, and what it
+// gives can be written as a SyncTERM list and a Qodem phone book that read back
+// into as many entries.
+#include "fuzz/list_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const bool looks = LooksLikeBbsGuide(bytes);
+    const ListReadResult r = ParseBbsGuide(bytes);
+    listfuzz::CheckResult(r);
+    if (looks) LIST_CHECK(r.ok);
+    if (!r.ok) return 0;
+    for (const WideEntry& e : r.entries) {
+        LIST_CHECK(!e.address.empty());
+        LIST_CHECK(e.port <= 65535);
+        LIST_CHECK(e.connection == "telnet");
+    }
+    const ListWriteResult st = WriteSyncTerm(r.entries);
+    LIST_CHECK(st.ok);
+    const ListReadResult stBack = ParseSyncTerm(st.bytes);
+    LIST_CHECK(stBack.ok && stBack.entries.size() == r.entries.size());
+    const ListWriteResult q = WriteQodem(r.entries);
+    LIST_CHECK(q.ok);
+    const ListReadResult qBack = ParseQodem(q.bytes);
+    LIST_CHECK(qBack.ok && qBack.entries.size() == r.entries.size());
+    return 0;
+}
