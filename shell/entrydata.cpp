@@ -155,6 +155,7 @@ void StoreControls(HWND dialog) {
 }  // namespace
 
 void OpenEntryDataDialog() {
+    if (!ListMirrorsTable()) return;
     // The lowest-numbered selected entry.
     entryTable.editIndex = 0;
     while (entryTable.editIndex < entryTable.entryCount && !IsSelected(entryTable.editIndex)) ++entryTable.editIndex;

@@ -142,7 +142,11 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     longView = view;
     HWND old = EntryListWindow();
     if (!old) return;
-    auto count = static_cast<int16_t>(SendMessageA(old, LB_GETCOUNT, 0, 0));
+    // The count in 32 bits: a text import or a paste can make more items than
+    // a 16-bit index reaches.  A list that answers with an error has no items.
+    int32_t count = ListCount(old);
+    if (count < 0) count = 0;
+    const bool hadFocus = GetFocus() == old;
     // Forget the old list before it goes: losing the focus as it is destroyed
     // would otherwise walk all its items for selected ones to redraw, and the
     // main window would hand the focus back to the dying list.
@@ -158,9 +162,11 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
     FitColumnsToItems(list);
     ListSetRedraw(list, false);
-    for (int16_t i = 0; i < count; ++i) ListAddItem(list);
+    for (int32_t i = 0; i < count; ++i) ListAddItem(list);
     ListSetRedraw(list, true);
     ListInvalidate(list);
+    // The keys go on working where the user left them.
+    if (hadFocus) SetFocus(list);
 }
 
 }  // namespace
@@ -168,8 +174,9 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
 void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
     if (!entryTable.entryBlock) return;
-    // The list asks for item -1 when it has no items.
-    auto index = static_cast<int16_t>(item->itemID);
+    // The list asks for item -1 when it has no items.  The index is read in 32
+    // bits: a list of a text import or a paste may hold more than 32,767 items.
+    auto index = static_cast<int32_t>(item->itemID);
     if (index < 0) return;
 
     HDC dc = item->hDC;

@@ -42,13 +42,18 @@ void UpdateMenuState(HMENU menu) {
 void RedrawSelected() {
     HWND list = EntryListWindow();
     if (!list) return;
-    auto top = static_cast<int16_t>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
-    for (int16_t i = top; i >= 0 && i < static_cast<int16_t>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
-        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) == 0) continue;
+    // Indices and count in 32 bits, as the list of a large import holds them.
+    // The walk ends after the last item that shows (below the list's bottom,
+    // or right of its edge in the short view's columns): a directory of
+    // 70,000 entries must not cost 70,000 questions per focus change.
+    RECT client;
+    GetClientRect(list, &client);
+    auto top = static_cast<int32_t>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    for (int32_t i = top; i >= 0 && i < ListCount(list); ++i) {
         RECT r;
-        if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
-            InvalidateRect(list, &r, TRUE);
-        if (i == INT16_MAX) break;
+        if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == LB_ERR) break;
+        if (r.top >= client.bottom || r.left >= client.right) break;
+        if (ListGetSel(list, i) > 0) InvalidateRect(list, &r, TRUE);
     }
 }
 
