@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -194,14 +195,29 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-bool ReportMessages() {
+bool ReportMessages(const std::string& file, int reason) {
+    char unableToOpen[256], writeFailed[256];
+    LoadText(IDS_UNABLE_TO_OPEN, unableToOpen, sizeof unableToOpen);
+    LoadText(IDS_WRITE_FAILED, writeFailed, sizeof writeFailed);
     bool failed = false;
     for (const portable::ShownMessage& m : portable::Messages()) {
-        std::fprintf(stderr, "dialmorph: %s: %s\n", OneLine(m.caption).c_str(), OneLine(m.text).c_str());
+        if (!file.empty() && reason != 0 && (m.text == unableToOpen || m.text == writeFailed))
+            std::fprintf(stderr, "dialmorph: %s: %s\n", file.c_str(), std::strerror(reason));
+        else
+            std::fprintf(stderr, "dialmorph: %s: %s\n", OneLine(m.caption).c_str(), OneLine(m.text).c_str());
         if (!IsWarning(m.text)) failed = true;
     }
     portable::ClearRecords();
     return failed;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::strerror(EISDIR);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    return "";
 }
 
 // ---- Code pages
