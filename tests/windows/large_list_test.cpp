@@ -1,7 +1,7 @@
 // Directories beyond what a 16-bit index reaches, built as a user builds them
 // (a text import, a paste), in the real main window and list box: the list
 // mirrors the table through view switches, Delete removes exactly the record
-// whose item was chosen, and far items draw their own records.
+// whose item was chosen, and distant items draw their own records.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,21 +126,21 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
             // Far items draw their own records: the same pixels as that record
             // drawn as item 1, and not those of item 1's own record.
             listHasFocus = 1;
-            for (int32_t far : {40000, 65541}) {
-                if (far >= n) continue;
-                SCOPED_TRACE(far);
+            for (int32_t distant : {40000, 65541}) {
+                if (distant >= n) continue;
+                SCOPED_TRACE(distant);
                 std::vector<uint32_t> before = DrawItem(1);
                 {
                     TableLock lock;
-                    std::swap(*EntryAt(1), *EntryAt(far));
+                    std::swap(*EntryAt(1), *EntryAt(distant));
                 }
                 std::vector<uint32_t> direct = DrawItem(1);
                 {
                     TableLock lock;
-                    std::swap(*EntryAt(1), *EntryAt(far));
+                    std::swap(*EntryAt(1), *EntryAt(distant));
                 }
                 EXPECT_NE(direct, before);
-                EXPECT_EQ(DrawItem(far), direct);
+                EXPECT_EQ(DrawItem(distant), direct);
             }
 
             // Last, middle, first: each Delete removes exactly its record.
