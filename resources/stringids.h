@@ -33,3 +33,4 @@
 #define IDS_READ_PROCOMM         1031
 #define IDS_WRITE_PROCOMM        1032
 #define IDS_HELP_MISSING         1033
+#define IDS_HELP_NOT_OPENED      1034

@@ -180,7 +180,7 @@ INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             EndDialog(dialog, 1);
             return TRUE;
         case IDC_ED_HELP:
-            ShowHelpContext(kHelpContextEntryData);
+            ShowHelpContext(kHelpContextEntryData, dialog);
             return FALSE;
         default:
             return FALSE;

@@ -141,7 +141,7 @@ INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             OnFieldButton(dialog, LOWORD(wParam) - IDC_FD_NAME);
             return TRUE;
         case IDC_FD_HELP:
-            ShowHelpContext(kHelpContextFieldDef);
+            ShowHelpContext(kHelpContextFieldDef, dialog);
             return FALSE;
         default:
             return FALSE;

@@ -89,7 +89,7 @@ void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
     DrawTextA(dc, field, static_cast<int>(strnlen(field, N)), &r, kTextFormat);
 }
 
-void DrawText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
+void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
 
 // The long view's further columns, as steps in digit widths from the column before.
 enum : int { kPhoneStep = 25, kSettingsStep = 18, kLastCallStep = 6, kCallsStep = 7, kProtocolStep = 7,
@@ -102,18 +102,18 @@ void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
     DrawField(dc, r, e.phone);
     r.left += kSettingsStep * d;
     FormatSettings(e, buf);
-    DrawText(dc, r, buf);
+    DrawColumnText(dc, r, buf);
     r.left += kLastCallStep * d;
     DrawField(dc, r, e.lastCall);
     r.left += kCallsStep * d;
     uint16_t calls;
     std::memcpy(&calls, &e.totalCalls, sizeof calls);
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(calls));
-    DrawText(dc, r, buf);
+    DrawColumnText(dc, r, buf);
     r.left += kProtocolStep * d;
-    DrawText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
+    DrawColumnText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
     r.left += kTerminalStep * d;
-    DrawText(dc, r, TerminalDisplayName(e.terminalCode, buf));
+    DrawColumnText(dc, r, TerminalDisplayName(e.terminalCode, buf));
     r.left += kPasswordStep * d;
     DrawField(dc, r, e.password);
     r.left += kScriptStep * d;
@@ -136,6 +136,19 @@ void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBack);
     }
+}
+
+// Badge and texts of item `index`; an item beyond the table, or one without a
+// memory context for its badge, keeps only its background.
+void DrawItemContents(HDC dc, const RECT& rect, int32_t index, bool selected) {
+    if (index >= entryTable.entryCount) return;
+    ItemRecord record(index);
+    if (!record.get()) return;
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return;
+    DrawBadge(dc, memory, rect, record.get()->baudCode);
+    DeleteDC(memory);
+    DrawRecord(dc, rect, *record.get(), selected);
 }
 
 void ShowView(int16_t view, DWORD style, int extentEms) {
@@ -187,17 +200,11 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
         return;
     }
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    FillOrFrame(dc, item->rcItem, selected);
-    if (index >= entryTable.entryCount) return;
-
-    ItemRecord record(index);
-    if (!record.get()) return;
-    // Without a memory context the item keeps only its background.
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return;
-    DrawBadge(dc, memory, item->rcItem, record.get()->baudCode);
-    DeleteDC(memory);
-    DrawRecord(dc, item->rcItem, *record.get(), selected);
+    // With the focus the item is filled before its texts; without it, its frame
+    // is drawn after them, so that no text's background covers an edge of it.
+    if (listHasFocus == 1) FillOrFrame(dc, item->rcItem, selected);
+    DrawItemContents(dc, item->rcItem, index, selected);
+    if (listHasFocus != 1) FillOrFrame(dc, item->rcItem, selected);
 }
 
 static int ItemWidth() { return 25 * digitWidth + 20; }

@@ -2,6 +2,7 @@
 // command.  The work behind most commands lives elsewhere; this is the hub.
 #include <windows.h>
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
@@ -64,10 +65,34 @@ void CloseDown() {
     PostQuitMessage(0);
 }
 
+// Where the list was last double-clicked, in its own coordinates.
+static LPARAM lastDoubleClick;
+
+static LRESULT CALLBACK ListClickWatch(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_LBUTTONDBLCLK) lastDoubleClick = lParam;
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+void WatchListClicks(HWND list) {
+    if (list) SetWindowSubclass(list, ListClickWatch, 0, 0);
+}
+
+// The list reports a double-click on its empty area too, where no entry stands.
+static bool DoubleClickOnItem() {
+    HWND list = EntryListWindow();
+    if (!list) return false;
+    POINT at = {GET_X_LPARAM(lastDoubleClick), GET_Y_LPARAM(lastDoubleClick)};
+    LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+    RECT item;
+    return HIWORD(hit) == 0 &&
+           SendMessageA(list, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&item)) != LB_ERR &&
+           PtInRect(&item, at);
+}
+
 static void OnListNotification(int code) {
     switch (code) {
     case LBN_DBLCLK:
-        OpenEntryDataDialog();
+        if (DoubleClickOnItem()) OpenEntryDataDialog();
         break;
     case LBN_SETFOCUS:
         listHasFocus = 1;
@@ -137,6 +162,14 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITMENU:
         UpdateMenuState(reinterpret_cast<HMENU>(wParam));
         return 0;
+    case WM_VKEYTOITEM:
+        // Enter on the list opens the selected entry, as a double-click does;
+        // every other key keeps the list's own handling.
+        if (LOWORD(wParam) == VK_RETURN && reinterpret_cast<HWND>(lParam) == EntryListWindow()) {
+            OpenEntryDataDialog();
+            return -2;
+        }
+        return -1;
     case WM_COMMAND:
         if (OnCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
         break;

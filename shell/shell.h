@@ -44,10 +44,10 @@ void OpenEntryDataDialog();
 INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Opens one page of the HTML help (next to the executable) in the user's browser.
-void ShowHelpPage(const char* page);
-
-// ---- Everything below is added by the main window, list and status bar units.
+// Opens one page of the HTML help (next to the executable) in the user's
+// browser; a failure is told in a message box owned by `owner` (the main
+// window when null).
+void ShowHelpPage(const char* page, HWND owner = nullptr);
 
 // The help pages that stand for the old help file's requests.
 constexpr const char kHelpContents[] = "index.html";           // Help Contents, F1
@@ -58,13 +58,16 @@ constexpr const char kHelpFieldDef[] = "fielddef.html";  // context 2
 constexpr int kHelpContextEntryData = 1;
 constexpr int kHelpContextFieldDef = 2;
 // Opens the topic of a dialog's Help button (contexts 1 and 2; any other the contents).
-void ShowHelpContext(int context);
+void ShowHelpContext(int context, HWND owner = nullptr);
 // Full path of a help page: the "help" folder next to the executable.  False
 // when the path does not fit.
 bool HelpPagePath(const char* page, char* path, size_t size);
 
 // Main window (mainwnd.cpp).
 void LayoutChildren(int width, int height);
+// Remembers where the list is double-clicked, so that a double-click below
+// its last item opens nothing.
+void WatchListClicks(HWND list);
 void UpdateMenuState(HMENU menu);
 void RedrawSelected();
 void CloseDown();

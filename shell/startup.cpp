@@ -27,7 +27,10 @@ static const char kMainClass[] = "ZOLKMainWClass";
 static const char kInfoClass[] = "ZOLKInfoWClass";
 
 HWND EntryListWindow() { return static_cast<HWND>(entryTable.entryList); }
-void SetEntryListWindow(HWND list) { entryTable.entryList = list; }
+void SetEntryListWindow(HWND list) {
+    entryTable.entryList = list;
+    WatchListClicks(list);
+}
 
 BOOL RegisterClasses(HINSTANCE instance) {
     WNDCLASSA wc = {};
