@@ -175,6 +175,9 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
     FitColumnsToItems(list);
     ListSetRedraw(list, false);
+    // Room for every item at once: grown item by item, the list's storage
+    // would be copied over and over for a directory of 70,000 entries.
+    SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
     for (int32_t i = 0; i < count; ++i) ListAddItem(list);
     ListSetRedraw(list, true);
     ListInvalidate(list);

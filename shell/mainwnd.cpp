@@ -2,7 +2,6 @@
 // command.  The work behind most commands lives elsewhere; this is the hub.
 #include <windows.h>
 #include <windowsx.h>
-#include <commctrl.h>
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
@@ -65,23 +64,15 @@ void CloseDown() {
     PostQuitMessage(0);
 }
 
-// Where the list was last double-clicked, in its own coordinates.
-static LPARAM lastDoubleClick;
-
-static LRESULT CALLBACK ListClickWatch(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_LBUTTONDBLCLK) lastDoubleClick = lParam;
-    return DefSubclassProc(list, message, wParam, lParam);
-}
-
-void WatchListClicks(HWND list) {
-    if (list) SetWindowSubclass(list, ListClickWatch, 0, 0);
-}
-
-// The list reports a double-click on its empty area too, where no entry stands.
+// The list reports a double-click on its empty area too, where no entry
+// stands.  The click is the message the list is handling now: its position is
+// the one the system recorded for it.
 static bool DoubleClickOnItem() {
     HWND list = EntryListWindow();
     if (!list) return false;
-    POINT at = {GET_X_LPARAM(lastDoubleClick), GET_Y_LPARAM(lastDoubleClick)};
+    DWORD pos = GetMessagePos();
+    POINT at = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    ScreenToClient(list, &at);
     LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
     RECT item;
     return HIWORD(hit) == 0 &&

@@ -65,9 +65,6 @@ bool HelpPagePath(const char* page, char* path, size_t size);
 
 // Main window (mainwnd.cpp).
 void LayoutChildren(int width, int height);
-// Remembers where the list is double-clicked, so that a double-click below
-// its last item opens nothing.
-void WatchListClicks(HWND list);
 void UpdateMenuState(HMENU menu);
 void RedrawSelected();
 void CloseDown();

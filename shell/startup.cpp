@@ -27,10 +27,7 @@ static const char kMainClass[] = "ZOLKMainWClass";
 static const char kInfoClass[] = "ZOLKInfoWClass";
 
 HWND EntryListWindow() { return static_cast<HWND>(entryTable.entryList); }
-void SetEntryListWindow(HWND list) {
-    entryTable.entryList = list;
-    WatchListClicks(list);
-}
+void SetEntryListWindow(HWND list) { entryTable.entryList = list; }
 
 BOOL RegisterClasses(HINSTANCE instance) {
     WNDCLASSA wc = {};

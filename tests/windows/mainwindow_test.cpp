@@ -219,22 +219,27 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(entryTable.editIndex, 1);
 
+    // A double-click as the system delivers it: posted, at the pointer.
+    auto doubleClick = [&](int x, int y) {
+        POINT screen = {x, y};
+        ClientToScreen(List(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(List(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        for (int i = 0; i < 4; ++i) {
+            Sleep(40);
+            Pump();
+        }
+    };
     RECT last;
     SendMessageA(List(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
-    const int height = last.bottom - last.top;
-    SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, last.bottom + 2 * height));
-    SendMessageA(List(), WM_LBUTTONUP, 0, MAKELPARAM(30, last.bottom + 2 * height));
-    for (int i = 0; i < 4; ++i) {
-        Sleep(40);
-        Pump();
-    }
+    doubleClick(30, last.bottom + 2 * (last.bottom - last.top));
     EXPECT_EQ(opened, 1) << "a double-click on the empty area opened the dialog";
     driver.When("Entry Data", [&](HWND dialog) {
         ++opened;
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    SendMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, (last.top + last.bottom) / 2));
-    SendMessageA(List(), WM_LBUTTONUP, 0, MAKELPARAM(30, (last.top + last.bottom) / 2));
+    doubleClick(30, (last.top + last.bottom) / 2);
     EXPECT_EQ(opened, 2);
 }
 
