@@ -243,6 +243,33 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
     EXPECT_EQ(opened, 2);
 }
 
+// A newly opened directory starts at its first column, not at the sideways
+// scroll the last one was left at.
+TEST_F(MainWindow, ANewDirectoryStartsAtItsFirstColumn) {
+    Load(3);
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    MoveWindow(mainWindow, 0, 0, 300, 300, TRUE);
+    Pump();
+    SendMessageA(List(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 200), 0);
+    ASSERT_GT(GetScrollPos(List(), SB_HORZ), 0);
+    std::string path = DM_FIXTURES "/e2e_three.fon";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    path = "Z:" + path;
+    ModalDriver driver;
+    driver.When("Open", [&](HWND dialog) {
+        HWND types = GetDlgItem(dialog, 0x470);
+        SendMessageA(types, CB_SETCURSEL, 2, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        SetDlgItemTextA(dialog, 0x47C, path.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(mainWindow, WM_COMMAND, IDM_OPEN, 0);
+    ASSERT_TRUE(driver.AllDone());
+    ASSERT_EQ(entryTable.entryCount, 3);
+    EXPECT_EQ(GetScrollPos(List(), SB_HORZ), 0);
+}
+
 // A page that is not there is told in a box owned by the window that asked
 // (a dialog stays disabled behind it), not by the main window.
 TEST_F(MainWindow, TheHelpMessageBelongsToTheAskingWindow) {
