@@ -130,4 +130,19 @@ TEST_F(FormatsOnWindows, SavingKeepsAttributesAndLeavesPlantedFilesAlone) {
     SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A device cannot be replaced by a renamed file: it takes the bytes in place.
+TEST_F(FormatsOnWindows, SavingToADeviceWritesInPlace) {
+    Put(Path("DIR.FON"), TelixFile(3));
+    std::strcpy(fileName, Path("DIR.FON").c_str());
+    ReadTelixFile(nullptr);
+    ASSERT_EQ(entryTable.entryCount, 3);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    SetCurrentDirectoryA(folder_.c_str());
+    std::strcpy(fileName, "NUL");
+    WriteTelixFile(nullptr);
+    SetCurrentDirectoryA(folder);
+    EXPECT_EQ(Files(), std::vector<std::string>{"DIR.FON"}) << "a temporary file was left beside the device";
+}
+
 }  // namespace
