@@ -57,7 +57,13 @@ std::FILE* CreateTemporary(const std::string& target, std::string& temp) {
         HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            // The command line tells the reason by errno, as the C library sets it.
+            errno = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
+                    : error == ERROR_ACCESS_DENIED                                 ? EACCES
+                    : error == ERROR_DISK_FULL                                     ? ENOSPC
+                                                                                   : EIO;
             return nullptr;
         }
         int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY);
