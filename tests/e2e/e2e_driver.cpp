@@ -386,14 +386,17 @@ void EditByDoubleClick(const Paths& p) {
     // The first item sits at the list's top left corner; the pointer goes
     // there too, where the program looks for the click.
     const LPARAM at = MAKELPARAM(8, 4);
-    POINT screen = {8, 4};
+    POINT screen = {8, 4}, pointer;
     ClientToScreen(app.List(), &screen);
+    GetCursorPos(&pointer);
     SetCursorPos(screen.x, screen.y);
     PostMessageA(app.List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
     PostMessageA(app.List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
     HWND dialog = app.WaitForDialog("Entry Data");
+    // Without a window manager the pointer decides which window has the keyboard.
+    SetCursorPos(pointer.x, pointer.y);
     if (!dialog) return;
     Check(TextOf(GetDlgItem(dialog, 13)) == "Alpha BBS", "the dialog shows another entry");
     app.Send(GetDlgItem(dialog, 13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Alpha Edited"));
@@ -476,6 +479,11 @@ void RunBenchmark(const Paths& p, int runs) {
     WriteBigTelix(big);
     Program app("dialmorph");
     if (!app.Start()) return;
+    // Without a window manager the keyboard goes where the pointer is: over the
+    // program, so that its menus open from the keys.
+    RECT main;
+    GetWindowRect(app.Main(), &main);
+    SetCursorPos((main.left + main.right) / 2, (main.top + main.bottom) / 2);
     std::vector<double> open, small, toLong, toShort;
     // From the dialog's OK until the list holds `count` items and has painted.
     auto timedOpen = [&](const std::string& path, int count) -> double {

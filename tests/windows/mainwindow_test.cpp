@@ -219,7 +219,11 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(entryTable.editIndex, 1);
 
-    // A double-click as the system delivers it: posted, at the pointer.
+    // A double-click as the system delivers it: posted, at the pointer (put
+    // back afterwards: without a window manager the pointer decides which
+    // window has the keyboard).
+    POINT pointer;
+    GetCursorPos(&pointer);
     auto doubleClick = [&](int x, int y) {
         POINT screen = {x, y};
         ClientToScreen(List(), &screen);
@@ -240,6 +244,7 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
         SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     doubleClick(30, (last.top + last.bottom) / 2);
+    SetCursorPos(pointer.x, pointer.y);
     EXPECT_EQ(opened, 2);
 }
 
