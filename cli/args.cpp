@@ -40,7 +40,15 @@ bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& d
             return false;
         }
         if (def->takesValue && !inlineValue) {
-            if (i + 1 >= argc) {
+            // The next word is this option's value, unless it is one of the
+            // options itself: "--codepage --json" lacks the code page.
+            bool nextIsOption = false;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) == 0) {
+                std::string next = argv[i + 1] + 2;
+                next = next.substr(0, next.find('='));
+                for (const OptionDef& d : defs) nextIsOption = nextIsOption || d.name == next;
+            }
+            if (i + 1 >= argc || nextIsOption) {
                 error = "--" + name + " needs a value";
                 return false;
             }

@@ -148,7 +148,12 @@ bool SetFileName(const std::string& path);
 // Prints every message the logic showed since the last call as
 // "dialmorph: CAPTION: MESSAGE" (line breaks become spaces) and forgets them.
 // Returns true when one of them was a failure rather than a warning.
-bool ReportMessages();
+// With `file` and a system error number `reason`, a failure to open or write
+// that file is told as "dialmorph: FILE: REASON" instead.
+bool ReportMessages(const std::string& file = "", int reason = 0);
+// Why `path` cannot be read as an INPUT (the system's words: missing, not
+// permitted, a folder), or "" when it can.
+std::string UnreadableReason(const std::string& path);
 // True when the message of string `messageId` is a warning (the logic went on)
 // rather than a failure.
 bool IsWarning(int messageId);

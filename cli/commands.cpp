@@ -1,6 +1,7 @@
 // The subcommands.  Each one is a function over parsed arguments; to add one,
 // write the function and add a row to Commands().
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +45,12 @@ int LoadInput(const Args& args, const std::string& fromType, const std::string& 
     InputFile input;
     std::string error;
     if (!input.Open(inputArg, error)) return Failure(error);
+    // Messages name what the user gave: never the file stdin was spooled to.
+    const std::string shownName = inputArg == "-" ? "standard input" : inputArg;
+    // A file that cannot be read, or a folder, fails here with the system's
+    // own reason, before any reader or type guess looks at it.
+    if (std::string reason = UnreadableReason(input.Path()); !reason.empty())
+        return Failure(shownName + ": " + reason);
 
     const DirectoryType* type = nullptr;
     if (!fromType.empty()) {
@@ -55,17 +62,31 @@ int LoadInput(const Args& args, const std::string& fromType, const std::string& 
     } else {
         bool unreadable = false;
         type = DetectType(input.Path(), error, unreadable);
-        if (!type) return unreadable ? Failure(error) : UsageError(error);
+        if (!type) {
+            if (inputArg == "-")
+                for (size_t at; (at = error.find(input.Path())) != std::string::npos;)
+                    error.replace(at, input.Path().size(), shownName);
+            return unreadable ? Failure(error) : UsageError(error);
+        }
     }
     if (type == FindType("text")) {
-        if (int status = SetTextFields(args, input.Path(), inputArg); status != kExitOk) return status;
+        if (int status = SetTextFields(args, input.Path(), shownName); status != kExitOk) return status;
     } else if (HasTextFieldOptions(args) && !wasText) {
         return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     }
     if (wasText) *wasText = type == FindType("text");
     if (!SetFileName(input.Path())) return Failure(input.Path() + ": the path is longer than 255 bytes");
     type->read(nullptr);
-    return ReportMessages() ? kExitFailure : kExitOk;
+    if (ReportMessages()) return kExitFailure;
+    // An empty result is no failure, but rarely what was meant: most often a
+    // field column beyond the lines of a text list.
+    if (entryTable.entryBlock && entryTable.entryCount == 0) {
+        std::string warning = "dialmorph: warning: " + shownName + ": no entries found";
+        if (type == FindType("text"))
+            warning += " (no line reaches the column of every given field: check --name, --phone and --baud)";
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    }
+    return kExitOk;
 }
 
 namespace {
@@ -111,10 +132,13 @@ int WriteOutput(const DirectoryType& to, const std::string& outputArg, bool dryR
     const std::string outputPath = sink ? "-" : outputArg;
     if (!SetFileName(outputPath)) return Failure(outputPath + ": the path is longer than 255 bytes");
     portable::SaveToStream(sink);
+    errno = 0;
     to.write(nullptr);
+    const int reason = errno;
     portable::SaveToStream(nullptr);
     if (dryRun) std::fclose(sink);
-    if (ReportMessages()) return kExitFailure;
+    // A file that cannot be created or written is told with the system's reason.
+    if (ReportMessages(sink ? "" : outputPath, reason)) return kExitFailure;
     return kExitOk;
 }
 
@@ -149,6 +173,7 @@ std::string CheckWriteOptions(const Args& args, const DirectoryType*& to) {
 // ---- convert
 
 int RunConvert(const Args& args) {
+    if (args.positional.size() > 2) return UsageError("convert: too many arguments (it takes INPUT and OUTPUT)");
     if (int status = BridgeConvert(args, SortReportWrite); status >= 0) return status;
     // With --dry-run nothing is written, so OUTPUT may be left out.
     bool dryRun = args.Has("dry-run");
@@ -175,8 +200,8 @@ int RunMerge(const Args& args) {
     std::vector<std::string> from = args.All("from");
     if (from.size() == 1) from.assign(inputs.size(), from[0]);
     if (!from.empty() && from.size() != inputs.size())
-        return UsageError("merge takes one --from for all inputs or one per input (" + std::to_string(inputs.size()) +
-                          ")");
+        return UsageError("merge takes one --from for all inputs or one per input: " + std::to_string(from.size()) +
+                          " --from for " + std::to_string(inputs.size()) + " inputs");
     if (from.empty()) from.assign(inputs.size(), "");
 
     Session session;
@@ -255,6 +280,7 @@ void PrintTable(CodePage cp) {
 }
 
 int RunList(const Args& args) {
+    if (args.positional.size() > 1) return UsageError("list: too many arguments (it takes one INPUT)");
     if (int status = BridgeList(args); status >= 0) return status;
     if (args.positional.size() != 1) return UsageError("list needs one INPUT");
     CodePage cp = CodePage::Cp437;

@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
     }
     for (const cli::Command& c : cli::Commands()) {
         if (c.name != first) continue;
+        // "dialmorph convert -h" asks for help as "--help" does.
+        for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+            if (std::strcmp(argv[i], "-h") == 0) {
+                PrintHelp();
+                return cli::kExitOk;
+            }
+        }
         std::vector<cli::OptionDef> defs = c.options;
         defs.push_back({"help", false, ""});
         cli::Args args;

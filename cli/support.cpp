@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -190,14 +191,26 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-bool ReportMessages() {
+bool ReportMessages(const std::string& file, int reason) {
     bool failed = false;
     for (const portable::ShownMessage& m : portable::Messages()) {
-        std::fprintf(stderr, "dialmorph: %s: %s\n", OneLine(m.caption).c_str(), OneLine(m.text).c_str());
+        if (!file.empty() && reason != 0 && (m.id == IDS_UNABLE_TO_OPEN || m.id == IDS_WRITE_FAILED))
+            std::fprintf(stderr, "dialmorph: %s: %s\n", file.c_str(), std::strerror(reason));
+        else
+            std::fprintf(stderr, "dialmorph: %s: %s\n", OneLine(m.caption).c_str(), OneLine(m.text).c_str());
         if (!IsWarning(m.id)) failed = true;
     }
     portable::ClearMessages();
     return failed;
+}
+
+std::string UnreadableReason(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::strerror(EISDIR);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    return "";
 }
 
 // ---- Code pages

@@ -200,9 +200,9 @@ bool NextLine(LineCursor& cursor) {
         // A line length of 0 marks a scan that already ran out; no terminator
         // is left to restore.
         if (cursor.lineLength == 0) return false;
-        cursor.lineStart[cursor.lineLength - 1] = '\r';
-        // The byte after the CR is skipped unseen: in a well-formed file, the LF.
-        next = static_cast<uint64_t>(cursor.lineStart - cursor.textStart) + cursor.lineLength + 1;
+        cursor.lineStart[cursor.lineLength - 1] = cursor.breakByte;
+        next = static_cast<uint64_t>(cursor.lineStart - cursor.textStart) + (cursor.lineLength - 1) +
+               cursor.breakLength;
     }
     if (next >= cursor.textSize) {
         cursor.lineStart = cursor.textStart + cursor.textSize;
@@ -211,8 +211,11 @@ bool NextLine(LineCursor& cursor) {
     }
     char* start = cursor.textStart + next;
     char* last = cursor.textStart + (cursor.textSize - 1);
-    char* end = static_cast<char*>(std::memchr(start, '\r', static_cast<size_t>(last - start)));
-    if (!end) end = last;
+    char* end = start;
+    while (end < last && *end != '\r' && *end != '\n') ++end;
+    // The spare byte is no part of the file: it never pairs with a CR before it.
+    cursor.breakByte = *end;
+    cursor.breakLength = end < last && end[0] == '\r' && end + 1 < last && end[1] == '\n' ? 2 : 1;
     *end = '\0';
     cursor.lineStart = start;
     cursor.lineLength = static_cast<uint32_t>(end - start) + 1;

@@ -35,11 +35,14 @@ struct LineCursor {
     uint32_t textSize = 0;       // file length + 1 (the spare byte)
     char* lineStart = nullptr;   // null before the first line
     uint32_t lineLength = 0;     // characters of the line + 1 (its terminator)
+    char breakByte = 0;          // the byte the terminator's NUL stands in for
+    uint8_t breakLength = 0;     // bytes of the line break: 2 for CR LF, else 1
 };
 
 // Advances to the next line; false when the text is exhausted, and then the
-// buffer holds the file again.  A line ends at a CR, which hides the byte after
-// it (the LF of a CR LF), or at the spare byte.
+// buffer holds the file again.  A CR LF, a lone LF and a lone CR each end one
+// line (lists come from DOS, Unix and old Macs alike), and so does the spare
+// byte; a file that ends with a line break has one more, empty line after it.
 bool NextLine(LineCursor& cursor);
 
 // Copies at most `count` characters, and at most capacity - 1, from `source` to

@@ -63,9 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     FUZZ_CHECK(entryTable.entryBlock != 0);
-    // Every line yields at most one entry, and there is one line more than
-    // there are carriage returns at most.
-    FUZZ_CHECK(entryTable.entryCount <= static_cast<int32_t>(std::count(file.begin(), file.end(), '\r')) + 1);
+    // Every line yields at most one entry, and every line but the last ends
+    // with a CR, an LF or both: one line more than line-break bytes at most.
+    FUZZ_CHECK(entryTable.entryCount <= static_cast<int32_t>(std::count(file.begin(), file.end(), '\r') +
+                                                              std::count(file.begin(), file.end(), '\n')) + 1);
     for (const DirEntry& e : fuzz::Records()) {
         FUZZ_CHECK(fuzz::ReservedBytesZero(e));
         FUZZ_CHECK(strnlen(e.name, sizeof e.name) < sizeof e.name);

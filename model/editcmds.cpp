@@ -105,7 +105,7 @@ int32_t PasteCount(MemHandle recordsBlock, MemHandle countBlock) {
 }  // namespace
 
 void CmdEditCut(WindowRef owner) {
-    if (!entryTable.entryBlock || !entryTable.entryList) return;
+    if (!entryTable.entryBlock || !ListMirrorsTable()) return;
     SetCaption(IDS_EDIT_CUT);
     ClipBlocks blocks;
     if (!AllocateClipBlocks(owner, blocks)) return;
@@ -120,7 +120,7 @@ void CmdEditCut(WindowRef owner) {
 }
 
 void CmdEditCopy(WindowRef owner) {
-    if (!entryTable.entryBlock || !entryTable.entryList) return;
+    if (!entryTable.entryBlock || !ListMirrorsTable()) return;
     SetCaption(IDS_EDIT_COPY);
     ClipBlocks blocks;
     if (!AllocateClipBlocks(owner, blocks)) return;
@@ -132,6 +132,9 @@ void CmdEditCopy(WindowRef owner) {
 }
 
 void CmdEditPaste(WindowRef owner) {
+    // Items inserted into a list that no longer mirrors the table would stand
+    // for the wrong records.
+    if (entryTable.entryList && !ListMirrorsTable()) return;
     SetCaption(IDS_EDIT_PASTE);
     if (!ClipOpen(owner)) return;
     MemHandle recordsBlock = ClipGetData(recordClipFormat);
@@ -184,7 +187,7 @@ void CmdEditPaste(WindowRef owner) {
 }
 
 void CmdEditDelete() {
-    if (!entryTable.entryBlock || !entryTable.entryList) return;
+    if (!entryTable.entryBlock || !ListMirrorsTable()) return;
     ListSetRedraw(entryTable.entryList, false);
     LockTable();
     for (int32_t i = entryTable.entryCount - 1; i >= 0; --i)

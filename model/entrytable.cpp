@@ -20,8 +20,13 @@ DirEntry* EntryAt(int32_t i) {
 }
 
 bool IsSelected(int32_t i) {
-    // An error answer (negative) counts as selected, as the list box reports it.
-    return ListGetSel(entryTable.entryList, i) != 0;
+    // Only a positive answer is a selection: the list's error answer (an index
+    // it does not have) must never let a command act on a record it never showed.
+    return ListGetSel(entryTable.entryList, i) > 0;
+}
+
+bool ListMirrorsTable() {
+    return entryTable.entryList != nullptr && ListCount(entryTable.entryList) == entryTable.entryCount;
 }
 
 void RemoveEntry(int32_t j) {

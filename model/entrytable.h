@@ -27,6 +27,10 @@ void UnlockTable();
 // tables beyond 64 KB address every record.
 DirEntry* EntryAt(int32_t i);
 bool IsSelected(int32_t i);
+// True when the list holds exactly one item per record.  A command that acts on
+// the selection changes nothing when it does not: the items would name records
+// other than the ones the user chose.
+bool ListMirrorsTable();
 // Removes record j of the locked table and its list item.
 void RemoveEntry(int32_t j);
 void ReleaseTable();

@@ -155,6 +155,7 @@ void StoreControls(HWND dialog) {
 }  // namespace
 
 void OpenEntryDataDialog() {
+    if (!ListMirrorsTable()) return;
     // The lowest-numbered selected entry.
     entryTable.editIndex = 0;
     while (entryTable.editIndex < entryTable.entryCount && !IsSelected(entryTable.editIndex)) ++entryTable.editIndex;
@@ -179,7 +180,7 @@ INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             EndDialog(dialog, 1);
             return TRUE;
         case IDC_ED_HELP:
-            ShowHelpContext(kHelpContextEntryData);
+            ShowHelpContext(kHelpContextEntryData, dialog);
             return FALSE;
         default:
             return FALSE;

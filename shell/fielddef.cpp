@@ -3,6 +3,9 @@
 // preview, and OK turns the three selections into columns and lengths.
 #include <windows.h>
 
+#include <cstring>
+#include <string>
+
 #include "formats/formats.h"
 #include "formats/textimport.h"
 #include "model/messages.h"
@@ -33,13 +36,30 @@ void ShowPrompt(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_FD_PROMPT, prompt);
 }
 
+// The edit control breaks lines at CR LF only.  The import ends a line at a
+// lone LF or CR too, so the control is given every break as CR LF: it then
+// shows exactly the lines the import splits, and its columns are theirs.
+std::string WithCrLf(const char* text) {
+    std::string out;
+    out.reserve(std::strlen(text) + std::strlen(text) / 8);
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            out += "\r\n";
+            if (p[0] == '\r' && p[1] == '\n') ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 void OnInit(HWND dialog, const char* preview) {
     CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME);
     activeField = 0;
     ShowPrompt(dialog);
     SetDlgItemTextA(dialog, IDC_FD_FILENAME, fileName);
     // Win32 edit controls keep their own text, so the preview is copied in.
-    SetDlgItemTextA(dialog, IDC_FD_PREVIEW, preview ? preview : "");
+    SetDlgItemTextA(dialog, IDC_FD_PREVIEW, WithCrLf(preview ? preview : "").c_str());
     SendMessageA(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
     for (FieldSelectionPair& s : FieldSelections) s = {0, 0};
 }
@@ -122,7 +142,7 @@ INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             OnFieldButton(dialog, LOWORD(wParam) - IDC_FD_NAME);
             return TRUE;
         case IDC_FD_HELP:
-            ShowHelpContext(kHelpContextFieldDef);
+            ShowHelpContext(kHelpContextFieldDef, dialog);
             return FALSE;
         default:
             return FALSE;

@@ -4,6 +4,10 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "formats/formats.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
@@ -45,6 +49,16 @@ void PrepareDialog(HWND owner, const char* filters, DWORD flags) {
     fileDialog.Flags = flags;
 }
 
+// `path` with its extension (if any) replaced by `extension`, cut to fit.
+void WithExtension(const char* path, const char* extension, char* out, size_t size) {
+    std::string name = path;
+    size_t base = name.find_last_of("\\/:");
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (base == std::string::npos || dot > base)) name.resize(dot);
+    if (!name.empty()) name += extension;
+    std::snprintf(out, size, "%s", name.c_str());
+}
+
 // A type index outside the lists cannot be handled: say so and end the program.
 void UnexpectedType(HWND owner) {
     LoadText(IDS_UNEXPECTED_FILTER, messageText, sizeof messageText);
@@ -62,6 +76,8 @@ void FileOpen(HWND owner) {
 
     // The directory in memory ends here, whatever the reader makes of the file.
     ListReset(entryTable.entryList);
+    // The new directory starts at its first column, not where the last was scrolled.
+    if (entryTable.entryList) SendMessageA(static_cast<HWND>(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
     ReleaseTable();
     PaintStatus(0);
 
@@ -75,11 +91,21 @@ void FileOpen(HWND owner) {
 }
 
 void FileSaveAs(HWND owner) {
-    // After a text import the index names the Text type, which Save As does not
-    // list; Telix keeps the most fields.
-    if (filterIndex > kSaveTypes) filterIndex = kTelixType;
     PrepareDialog(owner, kSaveFilters, kSaveFlags);
+    // After a text import the index names the Text type, which Save As does not
+    // list; Telix keeps the most fields.  The dialog is offered Telix, and the
+    // list's name with the Telix extension: proposing the text file's own name
+    // would let one "Replace?" overwrite the list with a binary directory.  A
+    // cancelled dialog leaves both as they were, so the next Open offers Text.
+    char proposal[sizeof fileName];
+    const bool afterImport = filterIndex > kSaveTypes;
+    if (afterImport) {
+        fileDialog.nFilterIndex = kTelixType;
+        WithExtension(fileName, ".FON", proposal, sizeof proposal);
+        fileDialog.lpstrFile = proposal;
+    }
     if (!GetSaveFileNameA(&fileDialog)) return;
+    if (afterImport) std::memcpy(fileName, proposal, sizeof fileName);
     filterIndex = fileDialog.nFilterIndex;
 
     switch (filterIndex) {

@@ -92,7 +92,7 @@ void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
     DrawTextA(dc, field, static_cast<int>(strnlen(field, N)), &r, kTextFormat);
 }
 
-void DrawText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
+void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
 
 // The long view's further columns, as steps in digit widths from the column before.
 enum : int { kPhoneStep = 25, kSettingsStep = 18, kLastCallStep = 6, kCallsStep = 7, kProtocolStep = 7,
@@ -105,18 +105,18 @@ void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
     DrawField(dc, r, e.phone);
     r.left += kSettingsStep * d;
     FormatSettings(e, buf);
-    DrawText(dc, r, buf);
+    DrawColumnText(dc, r, buf);
     r.left += kLastCallStep * d;
     DrawField(dc, r, e.lastCall);
     r.left += kCallsStep * d;
     uint16_t calls;
     std::memcpy(&calls, &e.totalCalls, sizeof calls);
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(calls));
-    DrawText(dc, r, buf);
+    DrawColumnText(dc, r, buf);
     r.left += kProtocolStep * d;
-    DrawText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
+    DrawColumnText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
     r.left += kTerminalStep * d;
-    DrawText(dc, r, TerminalDisplayName(e.terminalCode, buf));
+    DrawColumnText(dc, r, TerminalDisplayName(e.terminalCode, buf));
     r.left += kPasswordStep * d;
     DrawField(dc, r, e.password);
     r.left += kScriptStep * d;
@@ -141,11 +141,28 @@ void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
     }
 }
 
+// Badge and texts of item `index`; an item beyond the table, or one without a
+// memory context for its badge, keeps only its background.
+void DrawItemContents(HDC dc, const RECT& rect, int32_t index, bool selected) {
+    if (index >= entryTable.entryCount) return;
+    ItemRecord record(index);
+    if (!record.get()) return;
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) return;
+    DrawBadge(dc, memory, rect, record.get()->baudCode);
+    DeleteDC(memory);
+    DrawRecord(dc, rect, *record.get(), selected);
+}
+
 void ShowView(int16_t view, DWORD style, int extentEms) {
     longView = view;
     HWND old = EntryListWindow();
     if (!old) return;
-    auto count = static_cast<int16_t>(SendMessageA(old, LB_GETCOUNT, 0, 0));
+    // The count in 32 bits: a text import or a paste can make more items than
+    // a 16-bit index reaches.  A list that answers with an error has no items.
+    int32_t count = ListCount(ToListRef(old));
+    if (count < 0) count = 0;
+    const bool hadFocus = GetFocus() == old;
     // Forget the old list before it goes: losing the focus as it is destroyed
     // would otherwise walk all its items for selected ones to redraw, and the
     // main window would hand the focus back to the dying list.
@@ -161,9 +178,14 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
     FitColumnsToItems(list);
     ListSetRedraw(entryTable.entryList, false);
-    for (int16_t i = 0; i < count; ++i) ListAddItem(entryTable.entryList);
+    // Room for every item at once: grown item by item, the list's storage
+    // would be copied over and over for a directory of 70,000 entries.
+    SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
+    for (int32_t i = 0; i < count; ++i) ListAddItem(entryTable.entryList);
     ListSetRedraw(entryTable.entryList, true);
     ListInvalidate(entryTable.entryList);
+    // The keys go on working where the user left them.
+    if (hadFocus) SetFocus(list);
 }
 
 }  // namespace
@@ -171,8 +193,9 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
 void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
     if (!entryTable.entryBlock) return;
-    // The list asks for item -1 when it has no items.
-    auto index = static_cast<int16_t>(item->itemID);
+    // The list asks for item -1 when it has no items.  The index is read in 32
+    // bits: a list of a text import or a paste may hold more than 32,767 items.
+    auto index = static_cast<int32_t>(item->itemID);
     if (index < 0) return;
 
     HDC dc = item->hDC;
@@ -183,17 +206,11 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
         return;
     }
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    FillOrFrame(dc, item->rcItem, selected);
-    if (index >= entryTable.entryCount) return;
-
-    ItemRecord record(index);
-    if (!record.get()) return;
-    // Without a memory context the item keeps only its background.
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return;
-    DrawBadge(dc, memory, item->rcItem, record.get()->baudCode);
-    DeleteDC(memory);
-    DrawRecord(dc, item->rcItem, *record.get(), selected);
+    // With the focus the item is filled before its texts; without it, its frame
+    // is drawn after them, so that no text's background covers an edge of it.
+    if (listHasFocus == 1) FillOrFrame(dc, item->rcItem, selected);
+    DrawItemContents(dc, item->rcItem, index, selected);
+    if (listHasFocus != 1) FillOrFrame(dc, item->rcItem, selected);
 }
 
 namespace {

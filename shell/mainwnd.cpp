@@ -51,13 +51,18 @@ void UpdateMenuState(HMENU menu) {
 void RedrawSelected() {
     HWND list = EntryListWindow();
     if (!list) return;
-    auto top = static_cast<int16_t>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
-    for (int16_t i = top; i >= 0 && i < static_cast<int16_t>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
-        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) == 0) continue;
+    // Indices and count in 32 bits, as the list of a large import holds them.
+    // The walk ends after the last item that shows (below the list's bottom,
+    // or right of its edge in the short view's columns): a directory of
+    // 70,000 entries must not cost 70,000 questions per focus change.
+    RECT client;
+    GetClientRect(list, &client);
+    auto top = static_cast<int32_t>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    for (int32_t i = top; i >= 0 && i < ListCount(ToListRef(list)); ++i) {
         RECT r;
-        if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
-            InvalidateRect(list, &r, TRUE);
-        if (i == INT16_MAX) break;
+        if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) == LB_ERR) break;
+        if (r.top >= client.bottom || r.left >= client.right) break;
+        if (ListGetSel(ToListRef(list), i) > 0) InvalidateRect(list, &r, TRUE);
     }
 }
 
@@ -70,10 +75,26 @@ void CloseDown() {
 
 namespace {
 
+// The list reports a double-click on its empty area too, where no entry
+// stands.  The click is the message the list is handling now: its position is
+// the one the system recorded for it.
+bool DoubleClickOnItem() {
+    HWND list = EntryListWindow();
+    if (!list) return false;
+    DWORD pos = GetMessagePos();
+    POINT at = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    ScreenToClient(list, &at);
+    LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+    RECT item;
+    return HIWORD(hit) == 0 &&
+           SendMessageA(list, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&item)) != LB_ERR &&
+           PtInRect(&item, at);
+}
+
 void OnListNotification(int code) {
     switch (code) {
     case LBN_DBLCLK:
-        OpenEntryDataDialog();
+        if (DoubleClickOnItem()) OpenEntryDataDialog();
         break;
     case LBN_SETFOCUS:
         listHasFocus = 1;
@@ -110,6 +131,14 @@ void OnDrawItem(HWND, const DRAWITEMSTRUCT* item) { DrawEntryItem(item); }
 void OnMeasureItem(HWND, MEASUREITEMSTRUCT* item) { MeasureEntryItem(item); }
 
 void OnInitMenu(HWND, HMENU menu) { UpdateMenuState(menu); }
+
+// Enter on the list opens the selected entry, as a double-click does; every
+// other key keeps the list's own handling.
+int OnVkeyToItem(HWND, UINT key, HWND list, int) {
+    if (key != VK_RETURN || list != EntryListWindow()) return -1;
+    OpenEntryDataDialog();
+    return -2;
+}
 
 void OnCommand(HWND window, int id, HWND control, UINT code) {
     const WindowRef owner = ToWindowRef(window);
@@ -152,6 +181,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
         HANDLE_MSG(window, WM_MEASUREITEM, OnMeasureItem);
         HANDLE_MSG(window, WM_INITMENU, OnInitMenu);
         HANDLE_MSG(window, WM_COMMAND, OnCommand);
+        HANDLE_MSG(window, WM_VKEYTOITEM, OnVkeyToItem);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

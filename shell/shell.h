@@ -75,10 +75,12 @@ constexpr const char kHelpEntryData[] = "entrydata.html";      // context 1
 constexpr const char kHelpFieldDef[] = "fielddef.html";        // context 2
 constexpr int kHelpContextEntryData = 1;
 constexpr int kHelpContextFieldDef = 2;
-// Opens one page of the HTML help (next to the executable) in the user's browser.
-void ShowHelpPage(const char* page);
+// Opens one page of the HTML help (next to the executable) in the user's
+// browser; a failure is told in a message box owned by `owner` (the main
+// window when null).
+void ShowHelpPage(const char* page, HWND owner = nullptr);
 // Opens the topic of a dialog's Help button (contexts 1 and 2; any other the contents).
-void ShowHelpContext(int context);
+void ShowHelpContext(int context, HWND owner = nullptr);
 // Full path of a help page: the "help" folder next to the executable.  False
 // when the path does not fit.
 bool HelpPagePath(const char* page, char* path, size_t size);

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/portable/portable_control.h"
+#include "platform/portable/portable_file.h"
 #include "platform/portable/probes.h"
 
 #ifdef _WIN32
@@ -34,14 +35,6 @@ struct Block {
     unsigned char* data;
 };
 
-struct PortableFile {
-    std::FILE* fp;
-    std::string path;      // the file written (the temporary one when replacing)
-    std::string target;    // the file a commit replaces; empty for a plain file
-    bool failed = false;   // a write fell short
-    bool toStream = false; // a save into State::saveStream; fp is that stream
-};
-
 struct State {
     std::vector<portable::ShownMessage> messages;
     bool failCommit = false;  // the save functions read it; portable::FailCommit sets it
@@ -61,7 +54,6 @@ State& S() {
 constexpr uint32_t kMaxBlock = 1u << 30;
 
 Block* AsBlock(MemHandle h) { return reinterpret_cast<Block*>(h); }
-PortableFile* AsFile(FileHandle f) { return reinterpret_cast<PortableFile*>(f); }
 portable::MemoryList* AsList(ListRef l) { return reinterpret_cast<portable::MemoryList*>(l); }
 
 struct TextEntry {
@@ -77,32 +69,22 @@ constexpr TextEntry kTexts[] = {
 FileHandle OpenWith(const char* path, const char* mode, const std::string& target) {
     std::FILE* fp = std::fopen(path, mode);
     if (!fp) return kFileError;
-    // Directories are read and written in small records: a larger buffer
-    // saves most of the system calls.
-    std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
-    return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target, false, false});
-}
-
-bool FlushToDisk(std::FILE* fp) {
-    if (std::fflush(fp) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(fp)) == 0;
-#else
-    return fsync(fileno(fp)) == 0;
-#endif
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
+    return portable_file::Wrap(fp, path, target);
 }
 
 }  // namespace
 
 // ---- Files
+
+FileHandle portable_file::Wrap(std::FILE* fp, const std::string& path, const std::string& target) {
+    // Directories are read and written in small records: a larger buffer
+    // saves most of the system calls.
+    std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
+    return reinterpret_cast<FileHandle>(new PortableFile{fp, path, target, false, false});
+}
+std::FILE* portable_file::SaveStream() { return S().saveStream; }
+bool portable_file::CommitFails() { return S().failCommit; }
+bool portable_file::DurableCommit() { return S().durable; }
 
 FileHandle FileOpenRead(const char* path) { return OpenWith(path, "rb", ""); }
 
@@ -140,51 +122,6 @@ uint32_t FileWrite(FileHandle f, const void* buf, uint32_t count) {
 void FileClose(FileHandle f) {
     PortableFile* of = AsFile(f);
     if (!of->toStream) std::fclose(of->fp);
-    delete of;
-}
-
-FileHandle FileCreateReplacing(const char* path) {
-    if (S().saveStream) {
-        auto* of = new PortableFile{S().saveStream, path, path, false, true};
-        return reinterpret_cast<FileHandle>(of);
-    }
-    // The temporary file sits next to the target so that the final rename
-    // stays on one file system.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = std::string(path) + ".dm" + std::to_string(attempt) + ".tmp";
-        std::FILE* probe = std::fopen(temp.c_str(), "rb");
-        if (probe) {
-            std::fclose(probe);
-            continue;
-        }
-        return OpenWith(temp.c_str(), "wb", path);
-    }
-    return kFileError;
-}
-
-bool FileCommit(FileHandle f) {
-    PortableFile* of = AsFile(f);
-    if (of->toStream) {
-        bool ok = !of->failed && !S().failCommit && std::fflush(of->fp) == 0;
-        delete of;
-        return ok;
-    }
-    bool ok = !of->failed && !S().failCommit && (S().durable ? FlushToDisk(of->fp) : std::fflush(of->fp) == 0);
-    ok = (std::fclose(of->fp) == 0) && ok;
-    if (ok) ok = ReplaceFile(of->path, of->target);
-    if (!ok) std::remove(of->path.c_str());
-    delete of;
-    return ok;
-}
-
-void FileAbandon(FileHandle f) {
-    PortableFile* of = AsFile(f);
-    if (of->toStream) {
-        delete of;
-        return;
-    }
-    std::fclose(of->fp);
-    if (!of->target.empty()) std::remove(of->path.c_str());
     delete of;
 }
 

@@ -70,8 +70,28 @@ void FileClose(FileHandle f) {
     CloseHandle(AsHandle(f));
 }
 
+// A name of the system's devices (NUL, COM1, a pipe) is no disk file: it
+// cannot be replaced, and takes the bytes in place.
+static bool IsDevice(const char* path) {
+    HANDLE h = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool device = GetFileType(h) != FILE_TYPE_DISK;
+    CloseHandle(h);
+    return device;
+}
+
 FileHandle FileCreateReplacing(const char* path) {
     std::string target = path;
+    if (IsDevice(path)) {
+        HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return kFileError;
+        auto* rf = new ReplacingFile{h, "", target, false};
+        return reinterpret_cast<FileHandle>(rf) | kReplacingTag;
+    }
+    // CREATE_NEW never opens a name that exists, so nothing planted under the
+    // temporary name (a file, a link) can take the directory elsewhere.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = target + ".dm" + std::to_string(attempt) + ".tmp";
         HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -86,12 +106,27 @@ FileHandle FileCreateReplacing(const char* path) {
     return kFileError;
 }
 
+// ReplaceFile gives the new file the old one's attributes, security and
+// creation time; a target that is not there yet is simply renamed onto.  The
+// attributes are put back by hand too, where a system's ReplaceFile forgets them.
+static bool MoveOver(const std::string& temp, const std::string& target) {
+    DWORD old = GetFileAttributesA(target.c_str());
+    if (old == INVALID_FILE_ATTRIBUTES)
+        return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ReplaceFileA(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) return false;
+    if (GetFileAttributesA(target.c_str()) != old) SetFileAttributesA(target.c_str(), old);
+    return true;
+}
+
 bool FileCommit(FileHandle f) {
     ReplacingFile* rf = AsReplacing(f);
-    bool ok = !rf->failed && FlushFileBuffers(rf->handle);
+    const bool inPlace = rf->temp.empty();
+    bool ok = !rf->failed && (inPlace || FlushFileBuffers(rf->handle));
     ok = CloseHandle(rf->handle) && ok;
-    if (ok) ok = MoveFileExA(rf->temp.c_str(), rf->target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileA(rf->temp.c_str());
+    if (!inPlace) {
+        if (ok) ok = MoveOver(rf->temp, rf->target);
+        if (!ok) DeleteFileA(rf->temp.c_str());
+    }
     delete rf;
     return ok;
 }
@@ -99,7 +134,7 @@ bool FileCommit(FileHandle f) {
 void FileAbandon(FileHandle f) {
     ReplacingFile* rf = AsReplacing(f);
     CloseHandle(rf->handle);
-    DeleteFileA(rf->temp.c_str());
+    if (!rf->temp.empty()) DeleteFileA(rf->temp.c_str());
     delete rf;
 }
 

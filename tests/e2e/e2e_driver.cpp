@@ -383,13 +383,20 @@ void EditByDoubleClick(const Paths& p) {
     if (!app.Start()) return;
     std::string out = p.Out("E2E_EDITED.FON");
     if (!app.ChooseFile(kOpen, p.In("e2e_three.fon"), 3) || !app.WaitForCount(3)) return;
-    // The first item sits at the list's top left corner.
+    // The first item sits at the list's top left corner; the pointer goes
+    // there too, where the program looks for the click.
     const LPARAM at = MAKELPARAM(8, 4);
+    POINT screen = {8, 4}, pointer;
+    ClientToScreen(app.List(), &screen);
+    GetCursorPos(&pointer);
+    SetCursorPos(screen.x, screen.y);
     PostMessageA(app.List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
     PostMessageA(app.List(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageA(app.List(), WM_LBUTTONUP, 0, at);
     HWND dialog = app.WaitForDialog("Entry Data");
+    // Without a window manager the pointer decides which window has the keyboard.
+    SetCursorPos(pointer.x, pointer.y);
     if (!dialog) return;
     Check(TextOf(GetDlgItem(dialog, 13)) == "Alpha BBS", "the dialog shows another entry");
     app.Send(GetDlgItem(dialog, 13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Alpha Edited"));
@@ -431,6 +438,19 @@ void WriteBigTelix(const std::string& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
+// A text list of `count` lines: the name in columns 0 to 10.
+void WriteBigText(const std::string& path, int count) {
+    std::string text;
+    char line[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "Board %05d  555-%04d  %d\r\n", (i * 7919) % 100000, i % 10000,
+                      i % 2 ? 9600 : 2400);
+        text += line;
+    }
+    text.resize(text.size() - 2);  // no final line break: no empty last entry
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 double Ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -459,6 +479,11 @@ void RunBenchmark(const Paths& p, int runs) {
     WriteBigTelix(big);
     Program app("dialmorph");
     if (!app.Start()) return;
+    // Without a window manager the keyboard goes where the pointer is: over the
+    // program, so that its menus open from the keys.
+    RECT main;
+    GetWindowRect(app.Main(), &main);
+    SetCursorPos((main.left + main.right) / 2, (main.top + main.bottom) / 2);
     std::vector<double> open, small, toLong, toShort;
     // From the dialog's OK until the list holds `count` items and has painted.
     auto timedOpen = [&](const std::string& path, int count) -> double {
@@ -492,10 +517,51 @@ void RunBenchmark(const Paths& p, int runs) {
         WaitPainted(app);
         toShort.push_back(Ms(start));
     }
+    // A text list of 70,000 lines, beyond what a 16-bit index reaches: from the
+    // Field Definition dialog's OK until the list holds every entry and has
+    // painted, then the view switches.
+    std::string bigText = p.Out("BIG.TXT");
+    constexpr int kTextLines = 70000;
+    WriteBigText(bigText, kTextLines);
+    std::vector<double> import, textLong, textShort;
+    for (int run = 0; run < runs; ++run) {
+        app.Menu(kOpen);
+        HWND dialog = app.WaitForDialog();
+        if (!dialog) return;
+        HWND types = GetDlgItem(dialog, kFileTypeCombo);
+        app.Send(types, CB_SETCURSEL, 3);
+        app.Send(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        app.Send(GetDlgItem(dialog, kFileNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bigText.c_str()));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        HWND fields = app.WaitForDialog("Text File Field Definition");
+        if (!fields) return;
+        app.Send(GetDlgItem(fields, 57), EM_SETSEL, 0, 11);
+        auto start = std::chrono::steady_clock::now();
+        PostMessageA(fields, WM_COMMAND, 51, 0);
+        if (!WaitFor([&] { return app.ListCount() == kTextLines; }, 120000))
+            return Fail("the text list did not load");
+        WaitPainted(app);
+        import.push_back(Ms(start));
+
+        start = std::chrono::steady_clock::now();
+        app.Send(app.Main(), WM_COMMAND, kLongView);
+        WaitPainted(app);
+        textLong.push_back(Ms(start));
+        Check(app.ListCount() == kTextLines, "the long view lost items of the text list");
+
+        start = std::chrono::steady_clock::now();
+        app.Send(app.Main(), WM_COMMAND, kShortView);
+        WaitPainted(app);
+        textShort.push_back(Ms(start));
+        Check(app.ListCount() == kTextLines, "the short view lost items of the text list");
+    }
     std::printf("open 32767-entry Telix file: median %.0f ms (runs: %s)\n", Median(open), List(open).c_str());
     std::printf("open 3-entry Telix file:     median %.0f ms (runs: %s)\n", Median(small), List(small).c_str());
     std::printf("switch to long view:         median %.0f ms (runs: %s)\n", Median(toLong), List(toLong).c_str());
     std::printf("switch to short view:        median %.0f ms (runs: %s)\n", Median(toShort), List(toShort).c_str());
+    std::printf("import 70000-line text list: median %.0f ms (runs: %s)\n", Median(import), List(import).c_str());
+    std::printf("  then switch to long view:  median %.0f ms (runs: %s)\n", Median(textLong), List(textLong).c_str());
+    std::printf("  then switch to short view: median %.0f ms (runs: %s)\n", Median(textShort), List(textShort).c_str());
 }
 
 }  // namespace

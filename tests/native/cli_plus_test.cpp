@@ -75,7 +75,7 @@ TEST_F(CliTest, MergeTakesEveryInputInOrderAcrossFormats) {
         int status;
         std::string err;
     } cases[] = {
-        {"merge --from telix --from telix --to telix o '" + fon + "' '" + fon + "' '" + fon + "'", 2, "one per input (3)"},
+        {"merge --from telix --from telix --to telix o '" + fon + "' '" + fon + "' '" + fon + "'", 2, "one per input: 2 --from for 3 inputs"},
         {"merge --from procomm --to telix o '" + fon + "'", 1, "Read Procomm File: File is the wrong size"},
         {"merge --to telix o - -", 2, "standard input only once"},
         {"merge --to telix '" + out + "'", 2, "at least one INPUT"},

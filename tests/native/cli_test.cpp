@@ -1,4 +1,9 @@
 // The dialmorph program end to end, as a script would run it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "tests/native/cli_support.h"
 
 namespace {
@@ -70,9 +75,9 @@ TEST_F(CliTest, FailuresWarningsAndUsageErrors) {
         {"list --from procomm '" + fon + "'", 1, "dialmorph: Read Procomm File: File is the wrong size\n"},
         {"list --from telix '" + odd + "'", 1,
          "dialmorph: Read Telix File: File does not contain a standard Telix header\n"},
-        {"list '" + PathOf("missing.fon") + "'", 1, "Unable to open file"},
+        {"list '" + PathOf("missing.fon") + "'", 1, "missing.fon: No such file or directory\n"},
         {"convert --to telix '" + fon + "' '" + PathOf("nofolder/x.fon") + "'", 1,
-         "dialmorph: Write Telix File: Unable to open file\n"},
+         "nofolder/x.fon: No such file or directory\n"},
         {"list '" + odd + "'", 2, "give --from procomm | procomm-plus | telix"},
         {"convert '" + fon + "' x", 2, "--to"},
         {"convert --to wordstar '" + fon + "' x", 2, "wordstar"},
@@ -87,6 +92,52 @@ TEST_F(CliTest, FailuresWarningsAndUsageErrors) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
     }
+}
+
+// What a user trying the examples and their obvious variations is told: the
+// system's reason with the file's name, "standard input" for stdin, a warning
+// for a result without entries, and usage errors that say what is wrong.
+TEST_F(CliTest, MessagesSayWhatHappened) {
+    std::string fon = TelixOf({Record("R")});
+    std::string folder = PathOf("folder");
+    std::filesystem::create_directory(folder);
+    std::string text = PathOf("list.txt");
+    WriteBytes(text, {'A', 'l', 'p', 'h', 'a', '\n', 'B', 'e', 't', 'a', '\n'});
+    std::string unreadable = PathOf("secret.fon");
+    WriteBytes(unreadable, ReadBytes(fon));
+    chmod(unreadable.c_str(), 0);
+    const bool root = geteuid() == 0;  // root reads it all the same
+    struct Case {
+        std::string args;
+        std::string input;  // standard input
+        int status;
+        std::string err;    // a part of stderr ("" : stderr is empty)
+    } cases[] = {
+        {"list '" + folder + "'", "/dev/null", 1, "folder: Is a directory\n"},
+        {"convert --to telix '" + folder + "' '" + PathOf("o.fon") + "'", "/dev/null", 1, "folder: Is a directory\n"},
+        {"list '" + unreadable + "'", "/dev/null", root ? 0 : 1, root ? "" : "secret.fon: Permission denied\n"},
+        {"list -", text, 2, "cannot tell the type of standard input ("},
+        {"list --from text --name 0,5 -", "/dev/null", 1, "Read Text File: File is empty\n"},
+        {"convert --name 0,5 --baud 40,5 --to telix '" + text + "' '" + PathOf("o.fon") + "'", "/dev/null", 0,
+         "dialmorph: warning: " + text + ": no entries found (no line reaches the column of every given field"},
+        {"list --name 0,4 '" + text + "'", "/dev/null", 0, ""},
+        {"convert -h", "/dev/null", 0, ""},
+        {"list --json -h", "/dev/null", 0, ""},
+        {"convert --to telix a b c", "/dev/null", 2, "convert: too many arguments"},
+        {"list a b", "/dev/null", 2, "list: too many arguments"},
+        {"list --codepage --json '" + fon + "'", "/dev/null", 2, "--codepage needs a value\n"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Dialmorph(c.args, c.input);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.args;
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+        }
+        EXPECT_EQ(r.err.find("dialmorph-"), std::string::npos) << "a spool file named: " << r.err;
+    }
+    EXPECT_NE(Dialmorph("convert -h").out.find("usage:"), std::string::npos);
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -181,7 +232,7 @@ TEST_F(CliTest, TextUsageErrorsAndFailures) {
         {"list --name 0,25 '" + fon + "'", 2, "for a text INPUT only"},
         {"convert --to text " + list + " x", 2, "unknown --to type 'text'"},
         {"list --name 0,25 '" + empty + "'", 1, "dialmorph: Read Text File: File is empty\n"},
-        {"list --from text '" + PathOf("missing.txt") + "'", 1, "dialmorph: Read Text File: Unable to open file\n"},
+        {"list --from text '" + PathOf("missing.txt") + "'", 1, "missing.txt: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         CliRun r = Dialmorph(c.args);

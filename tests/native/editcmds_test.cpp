@@ -269,6 +269,38 @@ TEST_F(EditCommands, NothingHappensWithoutADirectoryOrAList) {
     EXPECT_TRUE(fake::Messages().empty());
 }
 
+// A list out of step with the table answers "no such item" for indices the
+// table has, or holds items for records that do not exist: no command may act
+// on such a selection.
+TEST_F(EditCommands, NothingChangesWhileTheListDisagreesWithTheTable) {
+    DirEntry pasted{};
+    std::strcpy(pasted.name, "P");
+    for (bool fewer : {true, false}) {
+        SCOPED_TRACE(fewer ? "fewer items" : "more items");
+        ReleaseTable();
+        ListReset(entryTable.entryList);
+        portable::ClipPut(recordClipFormat, &pasted, sizeof pasted);
+        PutCount(1);
+        LoadNumbered(6);
+        if (fewer) {
+            ListDeleteItem(entryTable.entryList, 5);
+        } else {
+            ListAddItem(entryTable.entryList);
+        }
+        ListSetSel(entryTable.entryList, true, -1);
+        list().calls.clear();
+        portable::ClearRecords();
+        CmdEditCut(nullptr);
+        CmdEditCopy(nullptr);
+        CmdEditDelete();
+        CmdEditPaste(nullptr);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4", "E5"}));
+        EXPECT_TRUE(list().calls.empty());
+        EXPECT_EQ(ClipCount(), 1);
+        EXPECT_TRUE(portable::StatusPaints().empty());
+    }
+}
+
 // Each allocation the command makes, made to fail in turn.
 TEST_F(EditCommands, OutOfStorageChangesNothing) {
     struct Case {

@@ -79,8 +79,9 @@ TEST_F(EntryTableTest, MenuPredicates) {
     EXPECT_TRUE(SelectionExists());
     EXPECT_TRUE(IsSelected(1));
     EXPECT_FALSE(IsSelected(0));
-    // An error answer of the list counts as selected.
-    EXPECT_TRUE(IsSelected(7));
+    // An error answer of the list (an index it does not have) is no selection.
+    EXPECT_FALSE(IsSelected(7));
+    EXPECT_FALSE(IsSelected(-1));
 
     ListRef list = entryTable.entryList;
     entryTable.entryList = nullptr;

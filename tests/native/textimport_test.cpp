@@ -32,7 +32,7 @@ std::vector<std::string> ScanLines(const std::string& text, char spare) {
     return lines;
 }
 
-TEST(NextLine, SplitsAtCarriageReturns) {
+TEST(NextLine, EveryKindOfLineBreakEndsOneLine) {
     struct Case {
         const char* what;
         std::string text;
@@ -41,11 +41,18 @@ TEST(NextLine, SplitsAtCarriageReturns) {
         {"CR LF between lines", "one\r\ntwo\r\nthree", {"one", "two", "three"}},
         {"a final CR LF adds an empty line", "one\r\ntwo\r\n", {"one", "two", ""}},
         {"no final line break", "only", {"only"}},
-        {"a bare CR swallows the next character", "ab\rXcd\r\nef", {"ab", "cd", "ef"}},
-        {"a final bare CR adds no line", "ab\r", {"ab"}},
-        {"LF alone is an ordinary character", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+        {"LF between lines", "one\ntwo\nthree", {"one", "two", "three"}},
+        {"a final LF adds an empty line", "one\ntwo\n", {"one", "two", ""}},
+        {"lone CR between lines, nothing swallowed", "ab\rXcd\ref", {"ab", "Xcd", "ef"}},
+        {"a final lone CR adds an empty line", "ab\r", {"ab", ""}},
+        {"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d", ""}},
+        {"LF LF is a blank line", "a\n\nb", {"a", "", "b"}},
+        {"CR CR is a blank line", "a\r\rb", {"a", "", "b"}},
+        {"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        {"CR LF LF", "a\r\n\nb", {"a", "", "b"}},
         {"blank lines", "\r\n\r\nx", {"", "", "x"}},
         {"a single CR LF", "\r\n", {"", ""}},
+        {"a single LF", "\n", {"", ""}},
         {"one character", "x", {"x"}},
     };
     for (const Case& c : cases) {
@@ -300,19 +307,22 @@ TEST_F(TextImport, LongFieldsAreCutToTheirCapacity) {
     EXPECT_EQ(std::string(entries[0].phone), std::string(17, 'N'));
 }
 
-TEST_F(TextImport, LineFeedsAloneMakeOneLine) {
-    Import("Alpha BBS\n555-0001\nBeta BBS\n555-0002\n", Fields(0, 9, 10, 8));
-    auto entries = Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_STREQ(entries[0].name, "Alpha BBS");
-    EXPECT_STREQ(entries[0].phone, "555-0001");
-}
-
-TEST_F(TextImport, BareCarriageReturnLosesTheNextCharacter) {
-    Import("first\rXsecond", Fields(0, 6));
-    auto entries = Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_STREQ(entries[1].name, "second");
+TEST_F(TextImport, ListsWithAnyLineEndGiveTheSameEntries) {
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+        std::string text;
+        for (const char* line : {"Alpha BBS 555-0001", "Beta BBS  555-0002", "Gamma     555-0003"})
+            text += std::string(line) + eol;
+        ListReset(entryTable.entryList);
+        ReleaseTable();
+        Import(text, Fields(0, 9, 10, 8));
+        auto entries = Entries();
+        ASSERT_EQ(entries.size(), 3u);  // the empty line after the final break is too short
+        EXPECT_STREQ(entries[0].name, "Alpha BBS");
+        EXPECT_STREQ(entries[1].phone, "555-0002");
+        EXPECT_STREQ(entries[2].name, "Gamma    ");
+        EXPECT_STREQ(entries[2].phone, "555-0003");
+    }
 }
 
 TEST_F(TextImport, PreviewHoldsAtMost24999Characters) {

@@ -98,6 +98,25 @@ TEST_F(FieldDefDialog, SampleOnTheFourthLineGivesColumnAndLength) {
     EXPECT_EQ(FieldDefinition.baudColumn + FieldDefinition.baudLength, 0);
 }
 
+// The import ends a line at a lone LF or CR as at CR LF; the preview must show
+// those lines and give the columns the import will cut at.
+TEST_F(FieldDefDialog, AnyLineEndGivesTheColumnsOfTheCrLfTwin) {
+    for (const char* eol : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+        std::string preview = std::string("first") + eol + "a somewhat longer second line" + eol + eol +
+                              "0123456789Sample BBS  555-0100  2400" + eol + "tail";
+        Open(preview.c_str());
+        EXPECT_EQ(Text(IDC_FD_PREVIEW), kPreview);
+        EXPECT_EQ(SendMessageA(Preview(), EM_GETLINECOUNT, 0, 0), 5);
+        Select(kLine4 + 10, kLine4 + 18);
+        Command(IDC_FD_OK);
+        EXPECT_EQ(FieldDefinition.nameColumn, 10);
+        EXPECT_EQ(FieldDefinition.nameLength, 8);
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
+    }
+}
+
 TEST_F(FieldDefDialog, EachButtonCollectsItsOwnField) {
     Open();
     Select(kLine4 + 10, kLine4 + 20);  // "Sample BBS"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -122,10 +123,45 @@ TEST_F(FileCommands, SaveAsAfterAnImportStartsOnTelix) {
     FileSaveAs(owner_);
     ASSERT_TRUE(driver.AllDone());
     EXPECT_EQ(type, 3);
-    EXPECT_EQ(filterIndex, 3u);
-    EXPECT_NE(shown.find("LIST.TXT"), std::string::npos) << shown;
+    // The list's name with the offered type's extension, never the list itself.
+    EXPECT_NE(shown.find("LIST.FON"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("LIST.TXT"), std::string::npos) << shown;
+    // Cancelled: the next Open still offers Text, the name is the list's.
+    EXPECT_EQ(filterIndex, 4u);
+    EXPECT_STREQ(fileName, "Z:\\tmp\\LIST.TXT");
     EXPECT_EQ(entryTable.entryCount, 2) << "Save As leaves the table alone";
     EXPECT_TRUE(IsWindow(owner_)) << "the program must not close";
+}
+
+TEST_F(FileCommands, SaveAsAfterAnImportWritesTheProposedTelixFile) {
+    Load(2);
+    filterIndex = 4;
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string list = std::string(temp) + "dm_saveas_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    const std::string fon = list.substr(0, list.size() - 4) + ".FON";
+    FILE* f = std::fopen(list.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("the user's list\r\n", f);
+    std::fclose(f);
+    std::strcpy(fileName, list.c_str());
+    ModalDriver driver;
+    driver.When("Save As", [&](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    FileSaveAs(owner_);
+    ASSERT_TRUE(driver.AllDone());
+    EXPECT_EQ(filterIndex, 3u);
+    EXPECT_STRCASEEQ(fileName, fon.c_str());
+    f = std::fopen(list.c_str(), "rb");
+    char line[64] = {};
+    ASSERT_NE(f, nullptr);
+    std::fgets(line, sizeof line, f);
+    std::fclose(f);
+    EXPECT_STREQ(line, "the user's list\r\n") << "the text list was overwritten";
+    f = std::fopen(fon.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << "no Telix file written";
+    if (f) std::fclose(f);
+    DeleteFileA(list.c_str());
+    DeleteFileA(fon.c_str());
 }
 
 }  // namespace

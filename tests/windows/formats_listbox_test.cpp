@@ -108,4 +108,42 @@ TEST_F(FormatsOnWindows, SavingReplacesTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Files().size(), 2u);  // DIR.FON and OUT.DIR only
 }
 
+// The replacement keeps what the old file had: its attributes.  A file planted
+// under the temporary name is left alone, never written through.
+TEST_F(FormatsOnWindows, SavingKeepsAttributesAndLeavesPlantedFilesAlone) {
+    Put(Path("DIR.FON"), TelixFile(3));
+    std::strcpy(fileName, Path("DIR.FON").c_str());
+    ReadTelixFile(nullptr);
+    ASSERT_EQ(entryTable.entryCount, 3);
+
+    const std::string out = Path("OUT.DIR");
+    Put(out, std::vector<unsigned char>(10, 0xEE));
+    Put(out + ".dm0.tmp", {'k', 'e', 'e', 'p'});
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesA(out.c_str(), kept));
+    if (GetFileAttributesA(out.c_str()) != kept) GTEST_SKIP() << "this file system keeps no attributes";
+    std::strcpy(fileName, out.c_str());
+    WriteProcommPlusFile(nullptr);
+    EXPECT_EQ(Get(out).size(), 15050u);
+    EXPECT_EQ(GetFileAttributesA(out.c_str()), kept);
+    EXPECT_EQ(Get(out + ".dm0.tmp"), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(Files().size(), 3u);
+    SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A device cannot be replaced by a renamed file: it takes the bytes in place.
+TEST_F(FormatsOnWindows, SavingToADeviceWritesInPlace) {
+    Put(Path("DIR.FON"), TelixFile(3));
+    std::strcpy(fileName, Path("DIR.FON").c_str());
+    ReadTelixFile(nullptr);
+    ASSERT_EQ(entryTable.entryCount, 3);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    SetCurrentDirectoryA(folder_.c_str());
+    std::strcpy(fileName, "NUL");
+    WriteTelixFile(nullptr);
+    SetCurrentDirectoryA(folder);
+    EXPECT_EQ(Files(), std::vector<std::string>{"DIR.FON"}) << "a temporary file was left beside the device";
+}
+
 }  // namespace

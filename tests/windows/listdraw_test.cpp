@@ -111,6 +111,11 @@ TEST_F(EntryList, SelectionIsFilledWithTheFocusAndFramedWithout) {
     Draw(canvas, ODA_SELECT, ODS_SELECTED);
     for (auto [x, y] : {std::pair{0, 0}, {w - 2, 0}, {0, h - 2}, {w - 2, h - 2}, {w / 2, 0}})
         EXPECT_EQ(canvas.At(x, y), highlight) << x << "," << y;
+    // The whole frame, also where the name's text stands: drawn after it.
+    int gaps = 0;
+    for (int x = 0; x <= w - 2; ++x) gaps += (canvas.At(x, 0) != highlight) + (canvas.At(x, h - 2) != highlight);
+    for (int y = 0; y <= h - 2; ++y) gaps += (canvas.At(0, y) != highlight) + (canvas.At(w - 2, y) != highlight);
+    EXPECT_EQ(gaps, 0);
     // The frame's right and bottom edges lie one pixel inside the item.
     EXPECT_EQ(canvas.At(w - 1, h / 2), window);
     EXPECT_EQ(canvas.At(w / 2, h - 1), window);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "tests/windows/modal_driver.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -144,6 +145,157 @@ TEST_F(MainWindow, AcceleratorsOfGreyedCommandsDoNothing) {
     EXPECT_TRUE(PressKey(VK_F1));
     EXPECT_EQ(commands, std::vector<int>{IDM_HELP_CONTENTS});
     SetWindowLongPtrA(mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainProcedure));
+}
+
+// A key with Ctrl held, as the message loop hands it to the accelerators.
+bool PressCtrlKey(WPARAM key) {
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg = {};
+    msg.hwnd = mainWindow;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    msg.lParam = 1;
+    bool taken = TranslateAcceleratorA(mainWindow, accelTable, &msg) != 0;
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+    return taken;
+}
+
+TEST_F(MainWindow, CtrlCAndCtrlVCopyAndPaste) {
+    Load(4);
+    ListSetSel(List(), true, 2);
+    EXPECT_TRUE(PressCtrlKey('C'));
+    ListSetSel(List(), false, -1);
+    ListSetSel(List(), true, 0);
+    EXPECT_TRUE(PressCtrlKey('V'));
+    ASSERT_EQ(entryTable.entryCount, 5);
+    EXPECT_EQ(ListCount(List()), 5);
+    TableLock lock;
+    EXPECT_STREQ(EntryAt(1)->name, "E2") << "pasted behind the selected entry";
+    EXPECT_STREQ(EntryAt(2)->name, "E1");
+}
+
+TEST_F(MainWindow, CtrlXCuts) {
+    Load(3);
+    ListSetSel(List(), true, 1);
+    EXPECT_TRUE(PressCtrlKey('X'));
+    ASSERT_EQ(entryTable.entryCount, 2);
+    TableLock lock;
+    EXPECT_STREQ(EntryAt(1)->name, "E2");
+}
+
+// The keys go on working after a view switch: the new list has the focus the
+// old one had.
+TEST_F(MainWindow, TheNewListHasTheFocusAfterAViewSwitch) {
+    Load(3);
+    SetForegroundWindow(mainWindow);
+    SetFocus(List());
+    Pump();
+    ASSERT_EQ(GetFocus(), List());
+    for (UINT command : {IDM_VIEW_LONG, IDM_VIEW_SHORT}) {
+        SendMessageA(mainWindow, WM_COMMAND, command, 0);
+        Pump();
+        EXPECT_EQ(GetFocus(), List()) << command;
+        EXPECT_EQ(listHasFocus, 1) << command;
+    }
+}
+
+// Enter opens the selected entry like a double-click; a double-click below the
+// last item opens nothing.
+TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
+    Load(3);
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    Pump();
+    ListSetSel(List(), true, 1);
+    int opened = 0;
+    ModalDriver driver;
+    driver.When("Entry Data", [&](HWND dialog) {
+        ++opened;
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(List(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(entryTable.editIndex, 1);
+
+    // A double-click as the system delivers it: posted, at the pointer (put
+    // back afterwards: without a window manager the pointer decides which
+    // window has the keyboard).
+    POINT pointer;
+    GetCursorPos(&pointer);
+    auto doubleClick = [&](int x, int y) {
+        POINT screen = {x, y};
+        ClientToScreen(List(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageA(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(List(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        for (int i = 0; i < 4; ++i) {
+            Sleep(40);
+            Pump();
+        }
+    };
+    RECT last;
+    SendMessageA(List(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+    doubleClick(30, last.bottom + 2 * (last.bottom - last.top));
+    EXPECT_EQ(opened, 1) << "a double-click on the empty area opened the dialog";
+    driver.When("Entry Data", [&](HWND dialog) {
+        ++opened;
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    doubleClick(30, (last.top + last.bottom) / 2);
+    SetCursorPos(pointer.x, pointer.y);
+    EXPECT_EQ(opened, 2);
+}
+
+// A newly opened directory starts at its first column, not at the sideways
+// scroll the last one was left at.
+TEST_F(MainWindow, ANewDirectoryStartsAtItsFirstColumn) {
+    Load(3);
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    MoveWindow(mainWindow, 0, 0, 300, 300, TRUE);
+    Pump();
+    SendMessageA(List(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 200), 0);
+    ASSERT_GT(GetScrollPos(List(), SB_HORZ), 0);
+    std::string path = DM_FIXTURES "/e2e_three.fon";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    path = "Z:" + path;
+    ModalDriver driver;
+    driver.When("Open", [&](HWND dialog) {
+        HWND types = GetDlgItem(dialog, 0x470);
+        SendMessageA(types, CB_SETCURSEL, 2, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        SetDlgItemTextA(dialog, 0x47C, path.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(mainWindow, WM_COMMAND, IDM_OPEN, 0);
+    ASSERT_TRUE(driver.AllDone());
+    ASSERT_EQ(entryTable.entryCount, 3);
+    EXPECT_EQ(GetScrollPos(List(), SB_HORZ), 0);
+}
+
+// A page that is not there is told in a box owned by the window that asked
+// (a dialog stays disabled behind it), not by the main window.
+TEST_F(MainWindow, TheHelpMessageBelongsToTheAskingWindow) {
+    HWND asking = CreateWindowA("STATIC", "asking", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(asking, nullptr);
+    HWND owner = nullptr;
+    std::string text;
+    ModalDriver driver;
+    driver.When("Dialmorph", [&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        char buf[256] = {};
+        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
+        text = buf;
+        SendMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ShowHelpPage("no-such-page.html", asking);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(owner, asking);
+    EXPECT_NE(text.find("help folder"), std::string::npos) << text;
+    DestroyWindow(asking);
 }
 
 // The bar's pixels as they stand on the screen.
