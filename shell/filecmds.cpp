@@ -77,7 +77,7 @@ void FileOpen(HWND owner) {
     // The directory in memory ends here, whatever the reader makes of the file.
     ListReset(entryTable.entryList);
     // The new directory starts at its first column, not where the last was scrolled.
-    if (entryTable.entryList) SendMessageA(static_cast<HWND>(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
+    if (entryTable.entryList) SendMessageA(AsHwnd(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
     ReleaseTable();
     PaintStatus(0);
 

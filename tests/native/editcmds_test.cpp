@@ -279,7 +279,7 @@ TEST_F(EditCommands, NothingChangesWhileTheListDisagreesWithTheTable) {
         SCOPED_TRACE(fewer ? "fewer items" : "more items");
         ReleaseTable();
         ListReset(entryTable.entryList);
-        portable::ClipPut(recordClipFormat, &pasted, sizeof pasted);
+        fake::ClipPut(recordClipFormat, &pasted, sizeof pasted);
         PutCount(1);
         LoadNumbered(6);
         if (fewer) {
@@ -289,7 +289,7 @@ TEST_F(EditCommands, NothingChangesWhileTheListDisagreesWithTheTable) {
         }
         ListSetSel(entryTable.entryList, true, -1);
         list().calls.clear();
-        portable::ClearRecords();
+        fake::ClearRecords();
         CmdEditCut(nullptr);
         CmdEditCopy(nullptr);
         CmdEditDelete();
@@ -297,7 +297,7 @@ TEST_F(EditCommands, NothingChangesWhileTheListDisagreesWithTheTable) {
         EXPECT_EQ(Names(), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4", "E5"}));
         EXPECT_TRUE(list().calls.empty());
         EXPECT_EQ(ClipCount(), 1);
-        EXPECT_TRUE(portable::StatusPaints().empty());
+        EXPECT_TRUE(fake::StatusPaints().empty());
     }
 }
 

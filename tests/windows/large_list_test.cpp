@@ -9,6 +9,7 @@
 
 #include "formats/formats.h"
 #include "formats/textimport.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/resource.h"
 #include "tests/windows/modal_driver.h"
@@ -50,7 +51,7 @@ protected:
             SendDlgItemMessageA(dialog, IDC_FD_PREVIEW, EM_SETSEL, 0, 7);
             SendMessageA(dialog, WM_COMMAND, IDC_FD_OK, 0);
         });
-        ReadTextFile(mainWindow);
+        ReadTextFile(ToWindowRef(mainWindow));
         ASSERT_TRUE(driver.AllDone());
     }
 
@@ -105,7 +106,7 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
     for (int32_t n : {32767, 32768, 40000, 70000}) {
         for (bool byImport : {true, false}) {
             SCOPED_TRACE(std::to_string(n) + (byImport ? " imported" : " pasted"));
-            ListReset(List());
+            ListReset(ToListRef(List()));
             ReleaseTable();
             if (byImport) {
                 ImportText(n);
@@ -146,8 +147,8 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
             // Last, middle, first: each Delete removes exactly its record.
             for (int32_t item : {n - 1, n / 2, 0}) {
                 SCOPED_TRACE(item);
-                ListSetSel(List(), false, -1);
-                ListSetSel(List(), true, item);
+                ListSetSel(ToListRef(List()), false, -1);
+                ListSetSel(ToListRef(List()), true, item);
                 SendMessageA(mainWindow, WM_COMMAND, IDM_DELETE, 0);
                 expected.erase(expected.begin() + item);
                 ASSERT_EQ(entryTable.entryCount, static_cast<int32_t>(expected.size()));
@@ -161,10 +162,10 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
             std::strcpy(fileName, out.c_str());
             ModalDriver driver;
             if (expected.size() > 32767) driver.AnswerMessage("Write Telix File");
-            WriteTelixFile(mainWindow);
-            ListReset(List());
+            WriteTelixFile(ToWindowRef(mainWindow));
+            ListReset(ToListRef(List()));
             ReleaseTable();
-            ReadTelixFile(mainWindow);
+            ReadTelixFile(ToWindowRef(mainWindow));
             expected.resize(std::min<size_t>(expected.size(), 32767));
             EXPECT_EQ(Names(), expected);
         }
@@ -183,17 +184,17 @@ TEST_F(LargeList, CommandsChangeNothingWhileTheListDisagrees) {
             SendMessageA(List(), LB_DELETESTRING, 9, 0);
             SendMessageA(List(), LB_DELETESTRING, 8, 0);
         } else {
-            while (Items() < 12) ListAddItem(List());
+            while (Items() < 12) ListAddItem(ToListRef(List()));
         }
-        ListSetSel(List(), true, -1);
+        ListSetSel(ToListRef(List()), true, -1);
         for (UINT command : {IDM_CUT, IDM_COPY, IDM_DELETE, IDM_PASTE}) {
             SendMessageA(mainWindow, WM_COMMAND, command, 0);
             EXPECT_EQ(entryTable.entryCount, 10) << command;
             EXPECT_EQ(Names(), before) << command;
         }
-        EXPECT_EQ(ListSelCount(List()), Items()) << "the selection stays";
-        ListReset(List());
-        for (int32_t i = 0; i < 10; ++i) ListAddItem(List());
+        EXPECT_EQ(ListSelCount(ToListRef(List())), Items()) << "the selection stays";
+        ListReset(ToListRef(List()));
+        for (int32_t i = 0; i < 10; ++i) ListAddItem(ToListRef(List()));
     }
     // The clipboard still holds what it held: Cut and Copy put nothing there.
     ASSERT_TRUE(OpenClipboard(mainWindow));

@@ -165,13 +165,13 @@ bool PressCtrlKey(WPARAM key) {
 
 TEST_F(MainWindow, CtrlCAndCtrlVCopyAndPaste) {
     Load(4);
-    ListSetSel(List(), true, 2);
+    ListSetSel(ToListRef(List()), true, 2);
     EXPECT_TRUE(PressCtrlKey('C'));
-    ListSetSel(List(), false, -1);
-    ListSetSel(List(), true, 0);
+    ListSetSel(ToListRef(List()), false, -1);
+    ListSetSel(ToListRef(List()), true, 0);
     EXPECT_TRUE(PressCtrlKey('V'));
     ASSERT_EQ(entryTable.entryCount, 5);
-    EXPECT_EQ(ListCount(List()), 5);
+    EXPECT_EQ(ListCount(ToListRef(List())), 5);
     TableLock lock;
     EXPECT_STREQ(EntryAt(1)->name, "E2") << "pasted behind the selected entry";
     EXPECT_STREQ(EntryAt(2)->name, "E1");
@@ -179,7 +179,7 @@ TEST_F(MainWindow, CtrlCAndCtrlVCopyAndPaste) {
 
 TEST_F(MainWindow, CtrlXCuts) {
     Load(3);
-    ListSetSel(List(), true, 1);
+    ListSetSel(ToListRef(List()), true, 1);
     EXPECT_TRUE(PressCtrlKey('X'));
     ASSERT_EQ(entryTable.entryCount, 2);
     TableLock lock;
@@ -208,7 +208,7 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
     Load(3);
     SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
     Pump();
-    ListSetSel(List(), true, 1);
+    ListSetSel(ToListRef(List()), true, 1);
     int opened = 0;
     ModalDriver driver;
     driver.When("Entry Data", [&](HWND dialog) {
