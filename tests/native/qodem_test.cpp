@@ -162,7 +162,7 @@ TEST(QodemWrite, WritesEveryKeyWithKeybindingsLast) {
               "# Qodem Phonebook\n#\n\n"
               "[entry]\nname=Cave\naddress=cave.example.org\nport=23\nusername=\npassword=\ntagged=false\n"
               "doorway=config\nmethod=TELNET\nemulation=X_UTF8\ncodepage=DEC\nquicklearn=false\nuse_modem_cfg=true\n"
-              "baud=2400\ndata_bits=8\nparity=none\nstop_bits=1\nxonxoff=false\nrtscts=true\nlock_dte_baud=true\n"
+              "baud=9600\ndata_bits=8\nparity=none\nstop_bits=1\nxonxoff=false\nrtscts=true\nlock_dte_baud=true\n"
               "times_on=3\nuse_default_toggles=true\ntoggles=0\nlast_call=1785888000\n"
               "notes=<<<END\none\ntwo\nEND\n"
               "script_filename=\ncapture_filename=\ntranslate_8bit_filename=\ntranslate_unicode_filename=\n"
@@ -237,11 +237,11 @@ TEST(QodemWrite, LineSettingsAndConnections) {
 
 TEST(QodemWrite, WhatQodemHasNoPlaceForIsNoted) {
     WideEntry e;
-    e.protocolCode = 8;
+    e.protocolCode = 10;
     e.stopBitsCode = 1;
     e.extras = {{"syncterm.Font", "Topaz"}, {"qodem.nonsense", "1"}};
     ListWriteResult w = WriteQodem({e});
-    for (const char* what : {"protocol Zmodem", "stop bits 1.5", "syncterm.Font", "qodem.nonsense"})
+    for (const char* what : {"protocol Kermit", "stop bits 1.5", "syncterm.Font", "qodem.nonsense"})
         EXPECT_TRUE(HasNoteContaining(w.notes, what, 0)) << what << "\n" << AllNotes(w.notes);
 }
 

@@ -361,14 +361,14 @@ TEST(SyncTermWrite, PortsAboveSignedRangeReadBackAsWritten) {
 TEST(SyncTermWrite, WhatSyncTermHasNoPlaceForIsNoted) {
     WideEntry e;
     e.name = "Dos";
-    e.baudCode = 6;
-    e.protocolCode = 8;
+    e.baudCode = 8;
+    e.protocolCode = 10;
     e.stopBitsCode = 1;
     e.script = "LOGIN.SLC";
     e.connection = "cmdline";
     e.extras = {{"qodem.emulation", "ANSI"}, {"syncterm.Font", "Topaz"}};
     ListWriteResult w = WriteSyncTerm({e});
-    for (const char* what : {"baud rate 9600", "protocol Zmodem", "stop bits 1.5", "script LOGIN.SLC",
+    for (const char* what : {"baud rate 19200", "protocol Kermit", "stop bits 1.5", "script LOGIN.SLC",
                              "qodem.emulation", "written as Shell"})
         EXPECT_TRUE(HasNoteContaining(w.notes, what, 0)) << what << "\n" << AllNotes(w.notes);
     EXPECT_NE(w.bytes.find("\tFont           =Topaz\n"), std::string::npos);
