@@ -20,8 +20,8 @@ namespace {
 constexpr size_t kEntries = 100000;
 
 std::vector<WideEntry> MakeEntries() {
-    static const char* const kWords[] = {"Pearly", "Gates", "Dead", "Zone", "Cat's", "Den", "Night",
-                                         "Owl",    "Byte",  "Barn", "Modem", "Hut", "Silicon", "Alley"};
+    static const char* const kWords[] = {"Pearly", "Gates", "Dead", "Zone",  "Cat's", "Den",     "Night",
+                                         "Owl",    "Byte",  "Barn", "Modem", "Hut",   "Silicon", "Alley"};
     std::vector<WideEntry> entries(kEntries);
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -75,7 +75,8 @@ const std::string& QodemText() {
 
 const std::string& GuideText() {
     static const std::string text = [] {
-        std::string t = "bbsName,bbsSysop,newLogin,TelnetAddress,bbsPort,sshPort,WebAddress,location,Modem,software\r\n";
+        std::string t =
+            "bbsName,bbsSysop,newLogin,TelnetAddress,bbsPort,sshPort,WebAddress,location,Modem,software\r\n";
         for (const WideEntry& e : Entries())
             t += "\"" + e.name + "\",Sysop,NEW," + e.address + "," + std::to_string(e.port) +
                  ",,https://example.org,\"Portland, OR, USA\",,Mystic\r\n";

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kKeys[] = {kSortByName, kSortByPhone, kSortByLastCall, kSortByTotalCalls, kSortByBaudRate,
-                         kSortByProtocol};
+constexpr int kKeys[] = {kSortByName,       kSortByPhone,    kSortByLastCall,
+                         kSortByTotalCalls, kSortByBaudRate, kSortByProtocol};
 
 void LoadTable(const std::vector<DirEntry>& entries) {
     LockTable();
@@ -61,10 +61,10 @@ void Keys(benchmark::internal::Benchmark* b, int64_t n) {
 
 }  // namespace
 
-BENCHMARK(BM_SortEntries)->Apply([](auto* b) { Keys(b, 32767); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortEntries)->Apply([](auto* b) { Keys(b, 2000); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExchangeSort)->Apply([](auto* b) { Keys(b, 2000); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortEntries)->Apply([](auto* b) { Keys(b, 32767); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortEntries)->Apply([](auto* b) { Keys(b, 2000); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeSort)->Apply([](auto* b) { Keys(b, 2000); }) -> Unit(benchmark::kMillisecond);
 // About a minute per key: left out of scripts/bench's default run.
-BENCHMARK(BM_ExchangeSort)->Apply([](auto* b) { Keys(b, 32767); })->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeSort)->Apply([](auto* b) { Keys(b, 32767); }) -> Iterations(1) -> Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,11 +28,11 @@ constexpr size_t kFileSize = 100u * 1000u * 1000u;
 const FieldDefinitionValues kFields = {0, 25, 26, 14, 41, 6};
 
 std::string MakeBbsList(size_t size) {
-    static const char* const kWords[] = {"Pearly", "Gates", "Dead", "Zone", "Cat's", "Den", "Night",
-                                         "Owl",    "Byte",  "Barn", "Modem", "Hut", "Silicon", "Alley"};
+    static const char* const kWords[] = {"Pearly", "Gates", "Dead", "Zone",  "Cat's", "Den",     "Night",
+                                         "Owl",    "Byte",  "Barn", "Modem", "Hut",   "Silicon", "Alley"};
     static const char* const kBauds[] = {"2400", "9600", "14400", "1200", "300", "19200", "57600", "N/A"};
-    static const char* const kNotes[] = {"", "FidoNet 1:234/56", "ANSI art, doors, echomail",
-                                         "24h, sysop Bob", "Closed weekends"};
+    static const char* const kNotes[] = {"", "FidoNet 1:234/56", "ANSI art, doors, echomail", "24h, sysop Bob",
+                                         "Closed weekends"};
     std::string text;
     text.reserve(size + 128);
     uint32_t seed = 12345;
@@ -42,8 +42,8 @@ std::string MakeBbsList(size_t size) {
         std::string name = std::string(kWords[next() % 14]) + " " + kWords[next() % 14] + " BBS";
         char phone[20];
         std::snprintf(phone, sizeof phone, "1-%03u-555-%04u", 200 + next() % 800, next() % 10000);
-        int n = std::snprintf(line, sizeof line, "%-25s %-14s %-6s %s\r\n", name.c_str(), phone,
-                              kBauds[next() % 8], kNotes[next() % 5]);
+        int n = std::snprintf(line, sizeof line, "%-25s %-14s %-6s %s\r\n", name.c_str(), phone, kBauds[next() % 8],
+                              kNotes[next() % 5]);
         text.append(line, static_cast<size_t>(n));
     }
     text.resize(size);

@@ -4,8 +4,7 @@
 
 namespace cli {
 
-bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out,
-               std::string& error) {
+bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out, std::string& error) {
     bool optionsEnded = false;
     for (int i = first; i < argc; ++i) {
         std::string arg = argv[i];

@@ -23,15 +23,15 @@ constexpr int kExitUsage = 2;
 // ---- Options (cli/args.cpp)
 
 struct OptionDef {
-    std::string name;    // without the leading "--"
-    bool takesValue;     // "--name VALUE" or "--name=VALUE"
-    std::string help;    // one line for --help ("" hides it)
+    std::string name;         // without the leading "--"
+    bool takesValue;          // "--name VALUE" or "--name=VALUE"
+    std::string help;         // one line for --help ("" hides it)
     bool repeatable = false;  // may be given more than once (Args::All)
 };
 
 struct Args {
     std::vector<std::string> positional;
-    std::map<std::string, std::string> values;  // every option given, flags with ""
+    std::map<std::string, std::string> values;              // every option given, flags with ""
     std::map<std::string, std::vector<std::string>> lists;  // every value of a repeatable option, in order
     bool Has(const std::string& name) const { return values.count(name) != 0; }
     std::string Value(const std::string& name, const std::string& fallback = "") const {
@@ -47,15 +47,14 @@ struct Args {
 // Parses argv[first..]: options of `defs` anywhere, "--" ends the options, "-"
 // alone is a positional argument (stdin or stdout).  false and a message on an
 // unknown option, a missing value or an option given twice.
-bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out,
-               std::string& error);
+bool ParseArgs(int argc, char** argv, int first, const std::vector<OptionDef>& defs, Args& out, std::string& error);
 
 // ---- Subcommands (cli/commands.cpp)
 
 struct Command {
     std::string name;
-    std::string synopsis;   // "convert [--from TYPE] --to TYPE INPUT OUTPUT"
-    std::string summary;    // one line
+    std::string synopsis;  // "convert [--from TYPE] --to TYPE INPUT OUTPUT"
+    std::string summary;   // one line
     std::vector<OptionDef> options;
     int (*run)(const Args& args);
 };
@@ -74,7 +73,7 @@ int Failure(const std::string& text);
 // ---- Directory types (cli/support.cpp)
 
 struct DirectoryType {
-    std::string name;               // as given to --from / --to
+    std::string name;                // as given to --from / --to
     void (*read)(WindowRef owner);   // nullptr when the type cannot be read
     void (*write)(WindowRef owner);  // nullptr when the type cannot be written
 };

@@ -49,8 +49,7 @@ int LoadInput(const Args& args, const std::string& fromType, const std::string& 
     const std::string shownName = inputArg == "-" ? "standard input" : inputArg;
     // A file that cannot be read, or a folder, fails here with the system's
     // own reason, before any reader or type guess looks at it.
-    if (std::string reason = UnreadableReason(input.Path()); !reason.empty())
-        return Failure(shownName + ": " + reason);
+    if (std::string reason = UnreadableReason(input.Path()); !reason.empty()) return Failure(shownName + ": " + reason);
 
     const DirectoryType* type = nullptr;
     if (!fromType.empty()) {
@@ -97,7 +96,7 @@ struct SortKeyName {
     int key;
 };
 constexpr SortKeyName kSortKeys[] = {
-    {"name", kSortByName},        {"phone", kSortByPhone},     {"lastcall", kSortByLastCall},
+    {"name", kSortByName},        {"phone", kSortByPhone},   {"lastcall", kSortByLastCall},
     {"calls", kSortByTotalCalls}, {"baud", kSortByBaudRate}, {"protocol", kSortByProtocol},
 };
 
@@ -246,8 +245,8 @@ void PrintCsv(CodePage cp) { PrintRecordRows(cp, false); }
 // The long view as text: the same columns in the same order, the baud rate last.
 void PrintTable(CodePage cp) {
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({"Name", "Phone", "Settings", "Last Call", "Calls", "Protocol", "Terminal", "Password", "Script",
-                    "Baud"});
+    rows.push_back(
+        {"Name", "Phone", "Settings", "Last Call", "Calls", "Protocol", "Terminal", "Password", "Script", "Baud"});
     {
         TableLock lock;
         for (int32_t i = 0; i < entryTable.entryCount; ++i) {
@@ -255,12 +254,11 @@ void PrintTable(CodePage cp) {
             char settings[8], protocol[8], terminal[8];
             FormatSettings(e, settings);
             int32_t rate = BaudRateOf(e.baudCode);
-            rows.push_back({Field(e.name, cp), Field(e.phone, cp),
-                            Decode(settings, CodePage::Cp1252),  // the program's own "1½"
-                            Field(e.lastCall, cp), std::to_string(e.totalCalls),
-                            ProtocolDisplayName(e.protocolCode, protocol), TerminalDisplayName(e.terminalCode, terminal),
-                            Field(e.password, cp), Field(e.script, cp),
-                            rate ? std::to_string(rate) : "#" + std::to_string(e.baudCode)});
+            rows.push_back(
+                {Field(e.name, cp), Field(e.phone, cp), Decode(settings, CodePage::Cp1252),  // the program's own "1½"
+                 Field(e.lastCall, cp), std::to_string(e.totalCalls), ProtocolDisplayName(e.protocolCode, protocol),
+                 TerminalDisplayName(e.terminalCode, terminal), Field(e.password, cp), Field(e.script, cp),
+                 rate ? std::to_string(rate) : "#" + std::to_string(e.baudCode)});
         }
     }
     std::vector<size_t> widths(rows[0].size(), 0);
@@ -308,15 +306,15 @@ const OptionDef kTo{"to", true, "--to TYPE       type of OUTPUT"};
 const OptionDef kReport{"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"};
 const OptionDef kReportCodePage{"codepage", true,
                                 "--codepage CP   decode the report's names as code page 437 (default) or 1252"};
-const OptionDef kPhonebook{"phonebook", true,
-                           "--phonebook F   DOSBox phone book: numbers for network entries (to DOS), addresses for numbers (from DOS)"};
+const OptionDef kPhonebook{
+    "phonebook", true,
+    "--phonebook F   DOSBox phone book: numbers for network entries (to DOS), addresses for numbers (from DOS)"};
 
 }  // namespace
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"convert", "convert [--from TYPE] --to TYPE INPUT OUTPUT",
-         "convert a directory from one format into another",
+        {"convert", "convert [--from TYPE] --to TYPE INPUT OUTPUT", "convert a directory from one format into another",
          WithTextFieldOptions(
              {kFromInput,
               kTo,
@@ -326,13 +324,11 @@ const std::vector<Command>& Commands() {
               {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"},
               kPhonebook}),
          RunConvert},
-        {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT",
-         "print the entries of a directory",
-         WithTextFieldOptions(
-             {kFromInput,
-              {"json", false, "--json          one JSON array, one object per entry"},
-              {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
-              {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
+        {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT", "print the entries of a directory",
+         WithTextFieldOptions({kFromInput,
+                               {"json", false, "--json          one JSON array, one object per entry"},
+                               {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
+                               {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
          RunList},
         {"merge", "merge [--from TYPE ...] --to TYPE OUTPUT INPUT...",
          "write the entries of every INPUT, in order, into one OUTPUT",
@@ -344,7 +340,8 @@ const std::vector<Command>& Commands() {
               kReportCodePage,
               {"dry-run", false, "--dry-run       write nothing"},
               kPhonebook,
-              {"dedupe", false, "--dedupe        drop entries with the same connection, address and port as an earlier one"}}),
+              {"dedupe", false,
+               "--dedupe        drop entries with the same connection, address and port as an earlier one"}}),
          RunMerge},
     };
     return commands;

@@ -128,9 +128,12 @@ int ResolveInput(const std::string& from, const std::string& arg, const ListType
         }
     if (HasTextExtension(arg) || size == 6150 || size == 15050) return 0;
     // Last, the name: an empty syncterm.lst or list.json is still one.
-    if (EndsWith(arg, ".lst")) list = FindListType("syncterm");
-    else if (EndsWith(arg, ".json")) list = FindListType("json");
-    else if (EndsWith(arg, ".csv")) list = FindListType("csv");
+    if (EndsWith(arg, ".lst"))
+        list = FindListType("syncterm");
+    else if (EndsWith(arg, ".json"))
+        list = FindListType("json");
+    else if (EndsWith(arg, ".csv"))
+        list = FindListType("csv");
     return 0;
 }
 
@@ -233,7 +236,7 @@ struct SortKeyName {
     int key;
 };
 constexpr SortKeyName kSortKeys[] = {
-    {"name", kSortByName},        {"phone", kSortByPhone},     {"lastcall", kSortByLastCall},
+    {"name", kSortByName},        {"phone", kSortByPhone},   {"lastcall", kSortByLastCall},
     {"calls", kSortByTotalCalls}, {"baud", kSortByBaudRate}, {"protocol", kSortByProtocol},
 };
 
@@ -293,7 +296,8 @@ size_t DropDuplicates(std::vector<T>& items, KeyOf keyOf) {
 }
 
 void SayDropped(size_t dropped) {
-    std::fprintf(stderr, "dialmorph: merge: %zu duplicate %s dropped (same connection, address and port as an earlier one)\n",
+    std::fprintf(stderr,
+                 "dialmorph: merge: %zu duplicate %s dropped (same connection, address and port as an earlier one)\n",
                  dropped, dropped == 1 ? "entry" : "entries");
 }
 
@@ -338,8 +342,8 @@ void PrintReport(const std::string& toName, const std::vector<WideEntry>& entrie
         text += words + "\n";
     }
     text += "summary: " + std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries") + " to " +
-            toName + ": " + std::to_string(entries.size() - lossy) + " keep everything, " + std::to_string(lossy - leftOut) +
-            " lose something, " + std::to_string(leftOut) + " left out\n";
+            toName + ": " + std::to_string(entries.size() - lossy) + " keep everything, " +
+            std::to_string(lossy - leftOut) + " lose something, " + std::to_string(leftOut) + " left out\n";
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
@@ -366,8 +370,10 @@ int WriteList(const Args& args, const ListType& to, std::vector<WideEntry>& entr
         std::vector<std::vector<std::string>> losses(entries.size());
         std::FILE* out = ReportStream(args, output);
         for (const ListNote& n : r.notes) {
-            if (n.entry < entries.size()) losses[n.entry].push_back(n.text);
-            else std::fprintf(out, "file: %s\n", n.text.c_str());
+            if (n.entry < entries.size())
+                losses[n.entry].push_back(n.text);
+            else
+                std::fprintf(out, "file: %s\n", n.text.c_str());
         }
         PrintReport(to.name, entries, losses, {}, 0, out);
         if (std::fflush(out) != 0) return Failure("writing the report failed");
@@ -376,8 +382,9 @@ int WriteList(const Args& args, const ListType& to, std::vector<WideEntry>& entr
         for (const ListNote& n : r.notes)
             if (n.entry < entries.size()) lossy.insert(n.entry);
         if (!lossy.empty())
-            std::fprintf(stderr, "dialmorph: %s: %zu %s (--report tells what)\n", to.name.c_str(), lossy.size(),
-                         lossy.size() == 1 ? "entry is changed or loses something" : "entries are changed or lose something");
+            std::fprintf(
+                stderr, "dialmorph: %s: %zu %s (--report tells what)\n", to.name.c_str(), lossy.size(),
+                lossy.size() == 1 ? "entry is changed or loses something" : "entries are changed or lose something");
         for (const ListNote& n : r.notes)
             if (n.entry >= entries.size()) std::fprintf(stderr, "dialmorph: %s: %s\n", to.name.c_str(), n.text.c_str());
     }
@@ -458,7 +465,8 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
     if (leftOutCount) {
         std::string which;
         for (const auto& [conn, n] : leftOut) which += (which.empty() ? "" : ", ") + conn + " " + std::to_string(n);
-        std::fprintf(stderr, "dialmorph: %s: %zu %s left out: DOSBox's modem dials only telnet and raw addresses (%s)\n",
+        std::fprintf(stderr,
+                     "dialmorph: %s: %zu %s left out: DOSBox's modem dials only telnet and raw addresses (%s)\n",
                      to.name.c_str(), leftOutCount, leftOutCount == 1 ? "entry is" : "entries are", which.c_str());
     }
 
@@ -488,7 +496,9 @@ std::string CheckTarget(const Args& args, const ListType*& list, const Directory
         dos = FindType(to);
         if (!dos || !dos->write) return "unknown --to type '" + to + "' (use " + names + ")";
     }
-    if (SortKeyOf(args) < 0) return "unknown --sort key '" + args.Value("sort") + "' (use name | phone | lastcall | calls | baud | protocol)";
+    if (SortKeyOf(args) < 0)
+        return "unknown --sort key '" + args.Value("sort") +
+               "' (use name | phone | lastcall | calls | baud | protocol)";
     CodePage cp;
     if (!ParseCodePage(args.Value("codepage", "437"), cp)) return "--codepage must be 437 or 1252";
     return "";
@@ -563,9 +573,7 @@ int BridgeMerge(const Args& args, WriteDosFn writeDos) {
     bool anyText = false;
     for (size_t i = 0; i < inputs.size(); ++i) {
         bool text = false;
-        if (int status = LoadWide(args, from[i], inputs[i], lists[i], pb, entries, text);
-            status != 0)
-            return status;
+        if (int status = LoadWide(args, from[i], inputs[i], lists[i], pb, entries, text); status != 0) return status;
         anyText = anyText || text;
     }
     if (HasTextFieldOptions(args) && !anyText)
@@ -593,7 +601,8 @@ bool PrintWideTable(const std::vector<WideEntry>& entries) {
     rows.push_back({"Name", "Address", "Connection", "User", "Last Call", "Calls", "Comment"});
     for (const WideEntry& w : entries) {
         std::string comment = w.comment.substr(0, w.comment.find_first_of("\r\n"));
-        rows.push_back({w.name, DialString(w), w.connection, w.user, w.lastCall, std::to_string(w.totalCalls), comment});
+        rows.push_back(
+            {w.name, DialString(w), w.connection, w.user, w.lastCall, std::to_string(w.totalCalls), comment});
     }
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)

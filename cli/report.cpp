@@ -20,10 +20,10 @@ namespace cli {
 namespace {
 
 enum class Kind {
-    Text,      // a text shown as it is
-    Secret,    // a text never shown (the password)
-    Date,      // lastCall: YYMMDD or empty ("never")
-    Calls,     // totalCalls, 16-bit
+    Text,    // a text shown as it is
+    Secret,  // a text never shown (the password)
+    Date,    // lastCall: YYMMDD or empty ("never")
+    Calls,   // totalCalls, 16-bit
     Baud,
     DataBits,
     StopBits,
@@ -31,7 +31,7 @@ enum class Kind {
     Protocol,
     Terminal,
     Prefix,
-    Option,    // one bit of options
+    Option,  // one bit of options
 };
 
 struct FieldDef {
@@ -122,23 +122,23 @@ std::string Show(const DirEntry& e, const FieldDef& f, CodePage cp) {
     bool known = f.codes == 0 || n < static_cast<uint32_t>(f.codes);
     char buf[64];
     switch (f.kind) {
-        case Kind::Text:
-        case Kind::Secret: return Quoted(TextOf(e, f), cp);
-        case Kind::Date: return TextOf(e, f).empty() ? "never" : Decode(TextOf(e, f).c_str(), cp);
-        case Kind::Calls: return std::to_string(n);
-        case Kind::Option: return n ? "on" : "off";
-        default: break;
+    case Kind::Text:
+    case Kind::Secret: return Quoted(TextOf(e, f), cp);
+    case Kind::Date: return TextOf(e, f).empty() ? "never" : Decode(TextOf(e, f).c_str(), cp);
+    case Kind::Calls: return std::to_string(n);
+    case Kind::Option: return n ? "on" : "off";
+    default: break;
     }
     if (!known) return "#" + std::to_string(n);
     switch (f.kind) {
-        case Kind::Baud: return std::to_string(BaudRateOf(static_cast<uint8_t>(n)));
-        case Kind::DataBits: return DataBitsTexts[n];
-        case Kind::StopBits: return Decode(StopBitsTexts[n], CodePage::Cp1252);  // the program's own "1½"
-        case Kind::Parity: LoadText(IDS_PARITY_NONE + static_cast<int>(n), buf, sizeof buf); return buf;
-        case Kind::Protocol: return ProtocolNames[n];
-        case Kind::Terminal: return TerminalNames[n];
-        case Kind::Prefix: return PrefixTexts[n];
-        default: return std::to_string(n);
+    case Kind::Baud: return std::to_string(BaudRateOf(static_cast<uint8_t>(n)));
+    case Kind::DataBits: return DataBitsTexts[n];
+    case Kind::StopBits: return Decode(StopBitsTexts[n], CodePage::Cp1252);  // the program's own "1½"
+    case Kind::Parity: LoadText(IDS_PARITY_NONE + static_cast<int>(n), buf, sizeof buf); return buf;
+    case Kind::Protocol: return ProtocolNames[n];
+    case Kind::Terminal: return TerminalNames[n];
+    case Kind::Prefix: return PrefixTexts[n];
+    default: return std::to_string(n);
     }
 }
 
@@ -369,8 +369,8 @@ int ReportLosses(const DirectoryType& to, CodePage cp, std::FILE* out) {
     if (notWritten == 1)
         text += "entry " + std::to_string(written + 1) + " is not written" + holds;
     else if (notWritten > 1)
-        text += "entries " + std::to_string(written + 1) + " to " + std::to_string(records.size()) + " are not written" +
-                holds;
+        text += "entries " + std::to_string(written + 1) + " to " + std::to_string(records.size()) +
+                " are not written" + holds;
     text += "summary: " + std::to_string(records.size()) + (records.size() == 1 ? " entry" : " entries") + " to " +
             to.name + ": " + std::to_string(written - lossy) + " come back as they were, " + std::to_string(lossy) +
             " lose something, " + std::to_string(notWritten) + " not written\n";

@@ -79,7 +79,8 @@ const DirectoryType* DetectType(const std::string& path, std::string& error, boo
     error = "cannot tell the type of " + (path.empty() ? std::string("the input") : path) + " (" +
             std::to_string(size) +
             " bytes and no Telix signature; Procomm files have 6150 bytes, Procomm Plus files 15050): "
-            "give --from " + TypeNames(false);
+            "give --from " +
+            TypeNames(false);
     return nullptr;
 }
 

@@ -114,7 +114,8 @@ int SetTextFields(const Args& args, const std::string& path, const std::string& 
             return UsageError("--sample needs --name, --phone or --baud as sample text");
         std::string error;
         bool usage = true;
-        if (!SampleLine(path, shownName, lineNumber, line, error, usage)) return usage ? UsageError(error) : Failure(error);
+        if (!SampleLine(path, shownName, lineNumber, line, error, usage))
+            return usage ? UsageError(error) : Failure(error);
     }
     for (int f = 0; f < 3; ++f) {
         std::string option = kFieldNames[f];

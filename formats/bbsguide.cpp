@@ -73,8 +73,10 @@ public:
                 quotedDone_ = false;
                 return true;
             }
-            if (quotedDone_ && damage.empty()) damage = "text after a closing quote; kept";
-            else if (c == '"' && damage.empty()) damage = "a quote inside a field that does not start with one; kept";
+            if (quotedDone_ && damage.empty())
+                damage = "text after a closing quote; kept";
+            else if (c == '"' && damage.empty())
+                damage = "a quote inside a field that does not start with one; kept";
             field += c;
             ++pos_;
         }
@@ -186,13 +188,15 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         const size_t index = result.entries.size();
         if (!damage.empty()) lineNote(index, line, damage);
         if (fields.size() > header.names.size())
-            lineNote(index, line, std::to_string(fields.size()) + " fields where the header names " +
-                                      std::to_string(header.names.size()) + "; the ones past the header are ignored");
+            lineNote(index, line,
+                     std::to_string(fields.size()) + " fields where the header names " +
+                         std::to_string(header.names.size()) + "; the ones past the header are ignored");
         if (!port.empty()) {
             if (IsPortNumber(port)) {
                 e.port = static_cast<uint32_t>(AtoL(port));
             } else {
-                lineNote(index, line, "port \"" + std::string(port) + "\" is no port number; the telnet port 23 is used");
+                lineNote(index, line,
+                         "port \"" + std::string(port) + "\" is no port number; the telnet port 23 is used");
                 e.extras.emplace_back("bbsguide.port", std::string(port));
             }
         }

@@ -165,26 +165,28 @@ ListReadResult ParseCsv(std::string_view bytes) {
     std::vector<bool> known(header.size());
     for (size_t i = 0; i < header.size(); ++i) {
         known[i] = b.Known(header[i]);
-        if (!known[i]) r.notes.push_back({ListNote::kFileNote, "column '" + header[i] + "' is not ours and is ignored"});
+        if (!known[i])
+            r.notes.push_back({ListNote::kFileNote, "column '" + header[i] + "' is not ours and is ignored"});
     }
     while (pos < s.size()) {
         size_t line = lines + 1;
         CsvRecord rec = ReadRecord(s, pos, lines);
         if (rec.fields.size() == 1 && rec.fields[0].empty() && rec.closed) continue;  // a blank line
         if (!rec.closed) {
-            r.notes.push_back({ListNote::kFileNote,
-                               "line " + std::to_string(line) + ": a quoted field runs to the end of the file; skipped"});
+            r.notes.push_back({ListNote::kFileNote, "line " + std::to_string(line) +
+                                                        ": a quoted field runs to the end of the file; skipped"});
             break;
         }
         if (rec.fields.size() != header.size()) {
-            r.notes.push_back({ListNote::kFileNote, "line " + std::to_string(line) + ": " +
-                                                        std::to_string(rec.fields.size()) + " fields where the header has " +
-                                                        std::to_string(header.size()) + "; skipped"});
+            r.notes.push_back({ListNote::kFileNote,
+                               "line " + std::to_string(line) + ": " + std::to_string(rec.fields.size()) +
+                                   " fields where the header has " + std::to_string(header.size()) + "; skipped"});
             continue;
         }
         b.Start(r.entries.size(), line);
         if (rec.strayQuote)
-            r.notes.push_back({r.entries.size(), "line " + std::to_string(line) + ": text after a closing quote is kept"});
+            r.notes.push_back(
+                {r.entries.size(), "line " + std::to_string(line) + ": text after a closing quote is kept"});
         for (size_t i = 0; i < header.size(); ++i)
             if (known[i]) b.SetText(header[i], std::move(rec.fields[i]));
         r.entries.push_back(b.Finish());

@@ -18,12 +18,12 @@ void AppendString(std::string& out, std::string_view utf8) {
     for (size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            default: break;
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        default: break;
         }
         if (c < 0x20) {
             char buf[8];
@@ -54,8 +54,12 @@ public:
     using json = nlohmann::json;
     explicit EntrySax(ListReadResult& r, std::string_view text) : r_(r), text_(text), b_(r.notes) {}
 
-    bool null() { return Scalar([&] {}); }
-    bool boolean(bool) { return Scalar([&] { Wrong("true or false"); }); }
+    bool null() {
+        return Scalar([&] {});
+    }
+    bool boolean(bool) {
+        return Scalar([&] { Wrong("true or false"); });
+    }
     bool number_integer(json::number_integer_t v) {
         return Scalar([&] {
             if (!b_.SetNumber(key_, v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v), v < 0))
@@ -75,7 +79,9 @@ public:
             if (!b_.SetText(key_, std::move(s))) Unknown();
         });
     }
-    bool binary(json::binary_t&) { return Scalar([&] {}); }
+    bool binary(json::binary_t&) {
+        return Scalar([&] {});
+    }
     bool start_object(std::size_t) {
         if (depth_ == 1) {
             b_.Start(r_.entries.size(), 0);
@@ -100,8 +106,10 @@ public:
         return true;
     }
     bool start_array(std::size_t) {
-        if (depth_ == 1) NotAnObject();
-        else if (depth_ == 2 && inEntry_) Wrong("an array");
+        if (depth_ == 1)
+            NotAnObject();
+        else if (depth_ == 2 && inEntry_)
+            Wrong("an array");
         ++depth_;
         return true;
     }
@@ -125,8 +133,10 @@ private:
     template <typename F>
     bool Scalar(F&& set) {
         if (depth_ == 0) return Fail("the file holds a single value, not an array of entries");
-        if (depth_ == 1) NotAnObject();
-        else if (depth_ == 2 && inEntry_) set();
+        if (depth_ == 1)
+            NotAnObject();
+        else if (depth_ == 2 && inEntry_)
+            set();
         return true;
     }
     void NotAnObject() { r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"}); }

@@ -5,10 +5,10 @@
 #include "formats/listexport.h"
 #include "model/wideconvert.h"
 
-const char* const kListColumns[19] = {
-    "name",       "phone",        "password",     "script",     "baudCode",     "dataBitsCode", "stopBitsCode",
-    "parityCode", "lastCall",     "totalCalls",   "protocolCode", "terminalCode", "prefixCode", "options",
-    "connection", "host",         "port",         "user",       "comment"};
+const char* const kListColumns[19] = {"name",         "phone",        "password",   "script",   "baudCode",
+                                      "dataBitsCode", "stopBitsCode", "parityCode", "lastCall", "totalCalls",
+                                      "protocolCode", "terminalCode", "prefixCode", "options",  "connection",
+                                      "host",         "port",         "user",       "comment"};
 
 std::string ListLastCall(const WideEntry& w) {
     if (const std::string* kept = ExtraOf(w, kDosLastCallKey))
@@ -94,10 +94,14 @@ bool Builder::SetCode(std::string_view key, uint64_t v, std::string_view shown) 
 }
 
 bool Builder::SetText(std::string_view key, std::string value) {
-    if (key == "name") w_.name = std::move(value);
-    else if (key == "phone") phone_ = std::move(value);
-    else if (key == "password") w_.password = std::move(value);
-    else if (key == "script") w_.script = std::move(value);
+    if (key == "name")
+        w_.name = std::move(value);
+    else if (key == "phone")
+        phone_ = std::move(value);
+    else if (key == "password")
+        w_.password = std::move(value);
+    else if (key == "script")
+        w_.script = std::move(value);
     else if (key == "connection") {
         for (char& c : value)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -105,9 +109,10 @@ bool Builder::SetText(std::string_view key, std::string value) {
     } else if (key == "host") {
         host_ = std::move(value);
         hasHost_ = true;
-    }
-    else if (key == "user") w_.user = std::move(value);
-    else if (key == "comment") w_.comment = std::move(value);
+    } else if (key == "user")
+        w_.user = std::move(value);
+    else if (key == "comment")
+        w_.comment = std::move(value);
     else if (key == "lastCall") {
         // A key given twice: the last one counts, as for every other key.
         w_.lastCall.clear();
@@ -169,7 +174,8 @@ void NoteDropped(const std::vector<WideEntry>& entries, const char* format, std:
         std::string keys;
         for (const auto& [k, v] : entries[i].extras)
             if (k.rfind("dos.", 0) != 0 && !v.empty()) keys += (keys.empty() ? "" : ", ") + k;
-        if (!keys.empty()) notes.push_back({i, std::string("settings with no place in ") + format + " dropped: " + keys});
+        if (!keys.empty())
+            notes.push_back({i, std::string("settings with no place in ") + format + " dropped: " + keys});
     }
 }
 

@@ -31,9 +31,8 @@ constexpr uint8_t kBaudFromFileOther = 4;
 
 // Baud rate, record to file, indexed by baudCode; codes above 11 give "2400".
 constexpr const char* kBaudToFile[] = {
-    " 300", " 300", " 300",  // 110, 300, 600
-    "1200", "2400", "4800",
-    "9600", "9600", "9600", "9600", "9600", "9600",  // 9600 .. 115200
+    " 300", " 300", " 300",                                                  // 110, 300, 600
+    "1200", "2400", "4800", "9600", "9600", "9600", "9600", "9600", "9600",  // 9600 .. 115200
 };
 static_assert(sizeof kBaudToFile / sizeof kBaudToFile[0] == kBaudCount);
 constexpr const char* kBaudToFileOther = "2400";

@@ -34,10 +34,9 @@ constexpr uint8_t kBaudFromFileOther = 4;
 
 // Baud rate, record to file, indexed by baudCode; codes above 11 give 2400.
 constexpr uint16_t kBaudToFile[] = {
-    300,  300,  300,          // 110, 300, 600
-    1200, 2400, 4800,
-    9600, 9600,               // 9600, 14400
-    19200, 19200, 19200, 19200,  // 19200 .. 115200
+    300,   300,   300,                 // 110, 300, 600
+    1200,  2400,  4800,  9600,  9600,  // 9600, 14400
+    19200, 19200, 19200, 19200,        // 19200 .. 115200
 };
 static_assert(sizeof kBaudToFile / sizeof kBaudToFile[0] == kBaudCount);
 constexpr uint16_t kBaudToFileOther = 2400;
@@ -232,5 +231,6 @@ void ReadProcommPlusFile(WindowRef owner) {
 }
 
 void WriteProcommPlusFile(WindowRef owner) {
-    formatutil::WriteSlotFile(owner, {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
+    formatutil::WriteSlotFile(owner,
+                              {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
 }

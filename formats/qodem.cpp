@@ -60,13 +60,35 @@ enum Key {
 
 // In the order Qodem's loader tries them: a key line belongs to the first key
 // its key text begins with.
-constexpr std::array<std::string_view, kKeyCount> kKeys = {
-    "name",      "address",   "port",      "username", "password",      "tagged",
-    "doorway",   "method",    "emulation", "codepage", "quicklearn",    "use_modem_cfg",
-    "use_default_toggles",    "toggles",   "xonxoff",  "rtscts",        "baud",
-    "data_bits", "parity",    "stop_bits", "lock_dte_baud", "times_on", "last_call",
-    "notes",     "script_filename", "capture_filename", "translate_8bit_filename",
-    "translate_unicode_filename", "keybindings_filename"};
+constexpr std::array<std::string_view, kKeyCount> kKeys = {"name",
+                                                           "address",
+                                                           "port",
+                                                           "username",
+                                                           "password",
+                                                           "tagged",
+                                                           "doorway",
+                                                           "method",
+                                                           "emulation",
+                                                           "codepage",
+                                                           "quicklearn",
+                                                           "use_modem_cfg",
+                                                           "use_default_toggles",
+                                                           "toggles",
+                                                           "xonxoff",
+                                                           "rtscts",
+                                                           "baud",
+                                                           "data_bits",
+                                                           "parity",
+                                                           "stop_bits",
+                                                           "lock_dte_baud",
+                                                           "times_on",
+                                                           "last_call",
+                                                           "notes",
+                                                           "script_filename",
+                                                           "capture_filename",
+                                                           "translate_8bit_filename",
+                                                           "translate_unicode_filename",
+                                                           "keybindings_filename"};
 
 // Method names in Qodem's order, and the connection each is here.
 struct Method {
@@ -82,25 +104,32 @@ constexpr std::array<Method, 7> kMethods = {{{"LOCAL", "local", ""},
                                              {"SOCKET", "raw", "23"},
                                              {"CMDLINE", "cmdline", ""}}};
 
-constexpr std::array<const char*, 14> kEmulations = {"TTY",   "ANSI",   "AVATAR", "VT52",   "VT100",
-                                                     "VT102", "VT220",  "LINUX",  "L_UTF8", "XTERM",
+constexpr std::array<const char*, 14> kEmulations = {"TTY",    "ANSI",    "AVATAR",  "VT52",   "VT100",
+                                                     "VT102",  "VT220",   "LINUX",   "L_UTF8", "XTERM",
                                                      "X_UTF8", "PETSCII", "ATASCII", "DEBUG"};
 constexpr std::array<const char*, 27> kCodepages = {
-    "CP437",  "ISO-8859-1", "ISO 8859-1", "DEC",    "PETSCII", "ATASCII", "CP720",        "CP737",
-    "CP775",  "CP850",      "CP852",      "CP857",  "CP858",   "CP860",   "CP862",        "CP863",
-    "CP866",  "CP1250",     "CP1251",     "CP1252", "Windows-1250", "Windows-1251", "Windows-1252", "KOI8_R",
-    "KOI8_U", "KOI8-R",     "KOI8-U"};
+    "CP437",  "ISO-8859-1", "ISO 8859-1",   "DEC",          "PETSCII",      "ATASCII", "CP720",  "CP737",  "CP775",
+    "CP850",  "CP852",      "CP857",        "CP858",        "CP860",        "CP862",   "CP863",  "CP866",  "CP1250",
+    "CP1251", "CP1252",     "Windows-1250", "Windows-1251", "Windows-1252", "KOI8_R",  "KOI8_U", "KOI8-R", "KOI8-U"};
 
 constexpr std::array<int32_t, 10> kBauds = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 constexpr const char* kParities[] = {"none", "even", "odd", "mark", "space"};
 
 // Qodem's values of a new entry, for the settings kept as extras.
-constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
-    {"tagged", "false"},        {"doorway", "config"},      {"emulation", "X_UTF8"},
-    {"quicklearn", "false"},    {"use_modem_cfg", "true"},  {"use_default_toggles", "true"},
-    {"toggles", "0"},           {"xonxoff", "false"},       {"rtscts", "true"},
-    {"lock_dte_baud", "true"},  {"capture_filename", ""},   {"translate_8bit_filename", ""},
-    {"translate_unicode_filename", ""}, {"keybindings_filename", ""}};
+constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {{"tagged", "false"},
+                                                                       {"doorway", "config"},
+                                                                       {"emulation", "X_UTF8"},
+                                                                       {"quicklearn", "false"},
+                                                                       {"use_modem_cfg", "true"},
+                                                                       {"use_default_toggles", "true"},
+                                                                       {"toggles", "0"},
+                                                                       {"xonxoff", "false"},
+                                                                       {"rtscts", "true"},
+                                                                       {"lock_dte_baud", "true"},
+                                                                       {"capture_filename", ""},
+                                                                       {"translate_8bit_filename", ""},
+                                                                       {"translate_unicode_filename", ""},
+                                                                       {"keybindings_filename", ""}};
 
 // The codepage an emulation sets when the entry names none.
 const char* DefaultCodepage(std::string_view emulation) {
@@ -143,9 +172,10 @@ struct Reader {
     }
     void EraseExtra(std::string_view key) {
         auto& x = Current().extras;
-        x.erase(std::remove_if(x.begin(), x.end(),
-                               [&](const auto& kv) { return std::string_view(kv.first).substr(kPrefix.size()) == key; }),
-                x.end());
+        x.erase(
+            std::remove_if(x.begin(), x.end(),
+                           [&](const auto& kv) { return std::string_view(kv.first).substr(kPrefix.size()) == key; }),
+            x.end());
     }
 
     void Start() {
@@ -193,7 +223,8 @@ struct Reader {
                                    return false;
                                }),
                 x.end());
-        std::stable_sort(x.begin(), x.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+        std::stable_sort(x.begin(), x.end(),
+                         [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     }
 
     void Value(Key key, std::string_view value, size_t line);
@@ -203,149 +234,154 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
     WideEntry& e = Current();
     auto truthy = [&](std::string_view word) { return StartsWith(value, word); };
     switch (key) {
-        case kName: e.name.assign(value); break;
-        case kAddress: e.address.assign(value); break;
-        case kPort: {
+    case kName: e.name.assign(value); break;
+    case kAddress: e.address.assign(value); break;
+    case kPort: {
+        portSet = true;
+        EraseExtra("port");
+        bool digits = !value.empty() && value.size() <= 5 &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (value.empty()) {
+            e.port = 0;
+        } else if (digits && AtoL(value) <= 65535) {
+            e.port = static_cast<uint32_t>(AtoL(value));
+        } else {
+            e.port = 0;
+            SetExtra("port", std::string(value));
+            LineNoteAt(Index(), line, "port \"" + std::string(value) + "\" is no port number; kept as text");
+        }
+        break;
+    }
+    case kUsername: e.user.assign(value); break;
+    case kPassword: e.password.assign(value); break;
+    case kTagged: SetExtra("tagged", StartsWithNoCase(value, "true") ? "true" : "false"); break;
+    case kDoorway: {
+        const char* d = "config";
+        if (StartsWithNoCase(value, "doorway") || StartsWithNoCase(value, "always"))
+            d = "always";
+        else if (StartsWithNoCase(value, "mixed"))
+            d = "mixed";
+        else if (StartsWithNoCase(value, "never"))
+            d = "never";
+        SetExtra("doorway", d);
+        break;
+    }
+    case kMethod: {
+        const Method* m = &kMethods[0];
+        bool found = false;
+        for (const Method& candidate : kMethods)
+            if (StartsWith(value, candidate.name)) {
+                m = &candidate;
+                found = true;
+                break;
+            }
+        if (!found || value != m->name)
+            LineNoteAt(Index(), line,
+                       "method \"" + std::string(value) + "\" read as " + m->name + ", as Qodem reads it");
+        e.connection = m->connection;
+        if (!portSet) {
             portSet = true;
-            EraseExtra("port");
-            bool digits = !value.empty() && value.size() <= 5 &&
-                          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (value.empty()) {
-                e.port = 0;
-            } else if (digits && AtoL(value) <= 65535) {
-                e.port = static_cast<uint32_t>(AtoL(value));
-            } else {
-                e.port = 0;
-                SetExtra("port", std::string(value));
-                LineNoteAt(Index(), line, "port \"" + std::string(value) + "\" is no port number; kept as text");
+            e.port = static_cast<uint32_t>(AtoL(m->defaultPort));
+        }
+        break;
+    }
+    case kEmulation: {
+        const char* em = "VT102";
+        bool found = false;
+        for (const char* candidate : kEmulations)
+            if (EqualsNoCase(value, candidate)) {
+                em = candidate;
+                found = true;
             }
+        if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
+        SetExtra("emulation", em);
+        EraseExtra("codepage");  // the emulation sets its own codepage
+        break;
+    }
+    case kCodepage: {
+        bool found = std::any_of(kCodepages.begin(), kCodepages.end(), [&](const char* c) { return value == c; });
+        if (!found) LineNoteAt(Index(), line, "codepage \"" + std::string(value) + "\" read as DEC, as Qodem does");
+        SetExtra("codepage", found ? std::string(value) : "DEC");
+        break;
+    }
+    case kQuicklearn: SetExtra("quicklearn", truthy("true") ? "true" : "false"); break;
+    case kUseModemCfg: SetExtra("use_modem_cfg", truthy("false") ? "false" : "true"); break;
+    case kUseDefaultToggles: SetExtra("use_default_toggles", truthy("false") ? "false" : "true"); break;
+    case kToggles: SetExtra("toggles", std::to_string(static_cast<int32_t>(AtoL(value)))); break;
+    case kXonxoff: SetExtra("xonxoff", truthy("true") ? "true" : "false"); break;
+    case kRtscts: SetExtra("rtscts", truthy("false") ? "false" : "true"); break;
+    case kBaud: {
+        auto it = std::find_if(kBauds.begin(), kBauds.end(), [&](int32_t b) { return value == std::to_string(b); });
+        if (it == kBauds.end()) {
+            LineNoteAt(Index(), line,
+                       "baud \"" + std::string(value) + "\" is not one of Qodem's; ignored, as Qodem does");
             break;
         }
-        case kUsername: e.user.assign(value); break;
-        case kPassword: e.password.assign(value); break;
-        case kTagged: SetExtra("tagged", StartsWithNoCase(value, "true") ? "true" : "false"); break;
-        case kDoorway: {
-            const char* d = "config";
-            if (StartsWithNoCase(value, "doorway") || StartsWithNoCase(value, "always")) d = "always";
-            else if (StartsWithNoCase(value, "mixed")) d = "mixed";
-            else if (StartsWithNoCase(value, "never")) d = "never";
-            SetExtra("doorway", d);
+        EraseExtra("baud");
+        if (*it == 230400) {
+            // No DOS baud code: the fastest one, and the rate itself beside it.
+            e.baudCode = 11;
+            SetExtra("baud", "230400");
+        } else {
+            e.baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
+        }
+        break;
+    }
+    case kDataBits:
+        if (value == "8" || value == "7" || value == "6" || value == "5")
+            e.dataBitsCode = static_cast<uint8_t>(value[0] - '4');
+        else
+            LineNoteAt(Index(), line, "data_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+        break;
+    case kParity: {
+        bool found = false;
+        for (uint8_t i = 0; i < 5; ++i)
+            if (value == kParities[i]) e.parityCode = i, found = true;
+        if (!found) LineNoteAt(Index(), line, "parity \"" + std::string(value) + "\" ignored, as Qodem does");
+        break;
+    }
+    case kStopBits:
+        if (value == "1" || value == "2")
+            e.stopBitsCode = value == "2" ? 2 : 0;
+        else
+            LineNoteAt(Index(), line, "stop_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+        break;
+    case kLockDteBaud:
+        if (value == "true" || value == "false") SetExtra("lock_dte_baud", std::string(value));
+        break;
+    case kTimesOn: e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(AtoL(value))); break;
+    case kLastCall: {
+        EraseExtra("last_call_time");
+        e.lastCall.clear();
+        int64_t seconds = AtoL(value);
+        if (seconds == 0) break;
+        int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+        int64_t rest = seconds - days * 86400;
+        Date d = CivilFromDays(days);
+        if (d.year < 1 || d.year > 9999 || days > 3000000 || days < -800000) {
+            LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
             break;
         }
-        case kMethod: {
-            const Method* m = &kMethods[0];
-            bool found = false;
-            for (const Method& candidate : kMethods)
-                if (StartsWith(value, candidate.name)) {
-                    m = &candidate;
-                    found = true;
-                    break;
-                }
-            if (!found || value != m->name)
-                LineNoteAt(Index(), line, "method \"" + std::string(value) + "\" read as " + m->name +
-                                              ", as Qodem reads it");
-            e.connection = m->connection;
-            if (!portSet) {
-                portSet = true;
-                e.port = static_cast<uint32_t>(AtoL(m->defaultPort));
-            }
-            break;
+        e.lastCall = IsoDate(d);
+        if (rest) {
+            char clock[16];
+            std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
+                          static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+            SetExtra("last_call_time", clock);
         }
-        case kEmulation: {
-            const char* em = "VT102";
-            bool found = false;
-            for (const char* candidate : kEmulations)
-                if (EqualsNoCase(value, candidate)) {
-                    em = candidate;
-                    found = true;
-                }
-            if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
-            SetExtra("emulation", em);
-            EraseExtra("codepage");  // the emulation sets its own codepage
-            break;
-        }
-        case kCodepage: {
-            bool found = std::any_of(kCodepages.begin(), kCodepages.end(), [&](const char* c) { return value == c; });
-            if (!found) LineNoteAt(Index(), line, "codepage \"" + std::string(value) + "\" read as DEC, as Qodem does");
-            SetExtra("codepage", found ? std::string(value) : "DEC");
-            break;
-        }
-        case kQuicklearn: SetExtra("quicklearn", truthy("true") ? "true" : "false"); break;
-        case kUseModemCfg: SetExtra("use_modem_cfg", truthy("false") ? "false" : "true"); break;
-        case kUseDefaultToggles: SetExtra("use_default_toggles", truthy("false") ? "false" : "true"); break;
-        case kToggles: SetExtra("toggles", std::to_string(static_cast<int32_t>(AtoL(value)))); break;
-        case kXonxoff: SetExtra("xonxoff", truthy("true") ? "true" : "false"); break;
-        case kRtscts: SetExtra("rtscts", truthy("false") ? "false" : "true"); break;
-        case kBaud: {
-            auto it = std::find_if(kBauds.begin(), kBauds.end(),
-                                   [&](int32_t b) { return value == std::to_string(b); });
-            if (it == kBauds.end()) {
-                LineNoteAt(Index(), line, "baud \"" + std::string(value) + "\" is not one of Qodem's; ignored, as Qodem does");
-                break;
-            }
-            EraseExtra("baud");
-            if (*it == 230400) {
-                // No DOS baud code: the fastest one, and the rate itself beside it.
-                e.baudCode = 11;
-                SetExtra("baud", "230400");
-            } else {
-                e.baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
-            }
-            break;
-        }
-        case kDataBits:
-            if (value == "8" || value == "7" || value == "6" || value == "5")
-                e.dataBitsCode = static_cast<uint8_t>(value[0] - '4');
-            else
-                LineNoteAt(Index(), line, "data_bits \"" + std::string(value) + "\" ignored, as Qodem does");
-            break;
-        case kParity: {
-            bool found = false;
-            for (uint8_t i = 0; i < 5; ++i)
-                if (value == kParities[i]) e.parityCode = i, found = true;
-            if (!found) LineNoteAt(Index(), line, "parity \"" + std::string(value) + "\" ignored, as Qodem does");
-            break;
-        }
-        case kStopBits:
-            if (value == "1" || value == "2") e.stopBitsCode = value == "2" ? 2 : 0;
-            else LineNoteAt(Index(), line, "stop_bits \"" + std::string(value) + "\" ignored, as Qodem does");
-            break;
-        case kLockDteBaud:
-            if (value == "true" || value == "false") SetExtra("lock_dte_baud", std::string(value));
-            break;
-        case kTimesOn: e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(AtoL(value))); break;
-        case kLastCall: {
-            EraseExtra("last_call_time");
-            e.lastCall.clear();
-            int64_t seconds = AtoL(value);
-            if (seconds == 0) break;
-            int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-            int64_t rest = seconds - days * 86400;
-            Date d = CivilFromDays(days);
-            if (d.year < 1 || d.year > 9999 || days > 3000000 || days < -800000) {
-                LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
-                break;
-            }
-            e.lastCall = IsoDate(d);
-            if (rest) {
-                char clock[16];
-                std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
-                              static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-                SetExtra("last_call_time", clock);
-            }
-            break;
-        }
-        case kNotes:
-            noteLines.clear();
-            hasNotes = true;
-            inNotes = true;
-            break;
-        case kScriptFilename: e.script.assign(value); break;
-        case kCaptureFilename: SetExtra("capture_filename", std::string(value)); break;
-        case kTranslate8bitFilename: SetExtra("translate_8bit_filename", std::string(value)); break;
-        case kTranslateUnicodeFilename: SetExtra("translate_unicode_filename", std::string(value)); break;
-        case kKeybindingsFilename: SetExtra("keybindings_filename", std::string(value)); break;
-        case kKeyCount: break;
+        break;
+    }
+    case kNotes:
+        noteLines.clear();
+        hasNotes = true;
+        inNotes = true;
+        break;
+    case kScriptFilename: e.script.assign(value); break;
+    case kCaptureFilename: SetExtra("capture_filename", std::string(value)); break;
+    case kTranslate8bitFilename: SetExtra("translate_8bit_filename", std::string(value)); break;
+    case kTranslateUnicodeFilename: SetExtra("translate_unicode_filename", std::string(value)); break;
+    case kKeybindingsFilename: SetExtra("keybindings_filename", std::string(value)); break;
+    case kKeyCount: break;
     }
 }
 
@@ -399,7 +435,8 @@ struct Writer {
         size_t start = 0;
         while (true) {
             size_t end = comment.find('\n', start);
-            std::string line(comment.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+            std::string line(
+                comment.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
             for (char& c : line)
                 if (IsControl(c) && c != '\t') {
                     c = ' ';
@@ -411,7 +448,8 @@ struct Writer {
             }
             if (TrimRight(line).size() != line.size()) {
                 line.resize(TrimRight(line).size());
-                if (why.find("end of") == std::string::npos) why += "; blanks at the end of lines removed (Qodem drops them)";
+                if (why.find("end of") == std::string::npos)
+                    why += "; blanks at the end of lines removed (Qodem drops them)";
             }
             if (!line.empty() && std::string_view("END").substr(0, line.size()) == line) {
                 line.insert(0, 1, ' ');
@@ -438,12 +476,11 @@ const char* MethodName(const std::string& connection, std::string& note) {
     struct Alias {
         const char* connection;
         const char* method;
-    } aliases[] = {{"socket", "SOCKET"}, {"shell", "CMDLINE"},   {"sshna", "SSH"},   {"rloginreversed", "RLOGIN"},
-                   {"telnets", "TELNET"}, {"serial", "MODEM"}, {"norts", "MODEM"}};
+    } aliases[] = {{"socket", "SOCKET"},  {"shell", "CMDLINE"}, {"sshna", "SSH"},  {"rloginreversed", "RLOGIN"},
+                   {"telnets", "TELNET"}, {"serial", "MODEM"},  {"norts", "MODEM"}};
     for (const Alias& a : aliases)
         if (connection == a.connection) {
-            if (connection != "socket")
-                note = "connection \"" + connection + "\" written as Qodem's " + a.method;
+            if (connection != "socket") note = "connection \"" + connection + "\" written as Qodem's " + a.method;
             return a.method;
         }
     note = "connection \"" + connection + "\" has no Qodem method; written as TELNET";
@@ -457,7 +494,8 @@ ListReadResult ParseQodem(std::string_view bytes) {
     Reader r;
     if (bytes.substr(0, kBom.size()) == kBom) {
         bytes.remove_prefix(kBom.size());
-        Note(r.notes, ListNote::kFileNote, "the file starts with a UTF-8 byte-order mark, which Qodem does not expect; read without it");
+        Note(r.notes, ListNote::kFileNote,
+             "the file starts with a UTF-8 byte-order mark, which Qodem does not expect; read without it");
     }
     enum { kOutside, kInEntry } state = kOutside;
     LineReader lines(bytes, kLineBuffer);
@@ -534,7 +572,8 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
     Writer w;
     w.out = std::string(kHeader) + "\n#\n\n";
     if (entries.empty())
-        Note(w.notes, ListNote::kFileNote, "a phone book without entries; Qodem may not open it (it expects at least one)");
+        Note(w.notes, ListNote::kFileNote,
+             "a phone book without entries; Qodem may not open it (it expects at least one)");
     for (size_t i = 0; i < entries.size(); ++i) {
         const WideEntry& e = entries[i];
         w.index = i;
@@ -548,10 +587,12 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         if (e.port > 0 && e.port <= 65535) {
             w.Put("port", std::to_string(e.port));
         } else if (const std::string* text = FindExtra(e, "qodem.port");
-                   text && std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
+                   text &&
+                   std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
             w.Put("port", *text);
         } else {
-            if (FindExtra(e, "qodem.port")) Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
+            if (FindExtra(e, "qodem.port"))
+                Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
             // The usual port of the method: what a list without a port means.
             std::string_view port;
             for (const Method& m : kMethods)
@@ -575,8 +616,10 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         int32_t rate = BaudRateOf(e.baudCode);
         const std::string* fast = FindExtra(e, "qodem.baud");
         std::string baud;
-        if (rate == 115200 && fast && *fast == "230400") baud = "230400";
-        else if (std::find(kBauds.begin(), kBauds.end(), rate) != kBauds.end()) baud = std::to_string(rate);
+        if (rate == 115200 && fast && *fast == "230400")
+            baud = "230400";
+        else if (std::find(kBauds.begin(), kBauds.end(), rate) != kBauds.end())
+            baud = std::to_string(rate);
         else {
             // 110, 600 and 14400 baud: the next rate Qodem has.
             auto next = std::find_if(kBauds.begin(), kBauds.end(), [&](int32_t b) { return b > rate; });
@@ -585,7 +628,8 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
                  baud + ")");
         }
         w.Put("baud", baud);
-        if (e.dataBitsCode >= 1 && e.dataBitsCode <= 4) w.Put("data_bits", std::string(1, static_cast<char>('4' + e.dataBitsCode)));
+        if (e.dataBitsCode >= 1 && e.dataBitsCode <= 4)
+            w.Put("data_bits", std::string(1, static_cast<char>('4' + e.dataBitsCode)));
         else {
             w.Put("data_bits", "8");
             lose(std::string("data bits ") + (e.dataBitsCode == 0 ? "4" : "#" + std::to_string(e.dataBitsCode)));
@@ -593,8 +637,10 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         w.Put("parity", e.parityCode < 5 ? kParities[e.parityCode] : "none");
         if (e.parityCode >= 5) lose("parity #" + std::to_string(e.parityCode));
         w.Put("stop_bits", e.stopBitsCode == 2 ? "2" : "1");
-        if (e.stopBitsCode == 1) lose("stop bits 1.5");
-        else if (e.stopBitsCode > 2) lose("stop bits #" + std::to_string(e.stopBitsCode));
+        if (e.stopBitsCode == 1)
+            lose("stop bits 1.5");
+        else if (e.stopBitsCode > 2)
+            lose("stop bits #" + std::to_string(e.stopBitsCode));
         w.PutExtra(e, "xonxoff", "false");
         w.PutExtra(e, "rtscts", "true");
         w.PutExtra(e, "lock_dte_baud", "true");
@@ -608,7 +654,8 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
                 seconds = DaysFromCivil(d.year, d.month, d.day) * 86400;
                 const std::string* clock = FindExtra(e, kTimeExtra);
                 if (clock && clock->size() == 8 && (*clock)[2] == ':' && (*clock)[5] == ':')
-                    seconds += AtoL(clock->substr(0, 2)) * 3600 + AtoL(clock->substr(3, 2)) * 60 + AtoL(clock->substr(6, 2));
+                    seconds +=
+                        AtoL(clock->substr(0, 2)) * 3600 + AtoL(clock->substr(3, 2)) * 60 + AtoL(clock->substr(6, 2));
                 // Qodem counts the seconds since 1970; 0 is never.
                 if (seconds == 0) seconds = 1;
             } else {
@@ -629,8 +676,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         for (const auto& [key, value] : e.extras) {
             if (!StartsWith(key, kPrefix) || key == kTimeExtra) continue;
             std::string_view k = std::string_view(key).substr(kPrefix.size());
-            if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
-                unknown += (unknown.empty() ? "" : ", ") + key;
+            if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end()) unknown += (unknown.empty() ? "" : ", ") + key;
         }
         if (!unknown.empty()) Note(w.notes, i, "Qodem has no keys for the settings " + unknown);
         std::string foreign = ForeignExtras(e, kPrefix);

@@ -36,9 +36,9 @@ constexpr std::string_view kTimeExtra = "syncterm.LastConnectedTime";
 constexpr std::string_view kPrefix = "syncterm.";
 
 // ConnectionType names in SyncTERM's order (the index is also a valid value).
-constexpr std::array<const char*, 14> kConnections = {
-    "Unknown", "RLogin", "RLoginReversed", "Telnet",    "Raw",     "SSH",     "SSHNA",
-    "Modem",   "Serial", "NoRTS",          "Shell",     "MBBSGhost", "TelnetS", "MQTT"};
+constexpr std::array<const char*, 14> kConnections = {"Unknown", "RLogin",    "RLoginReversed", "Telnet", "Raw",
+                                                      "SSH",     "SSHNA",     "Modem",          "Serial", "NoRTS",
+                                                      "Shell",   "MBBSGhost", "TelnetS",        "MQTT"};
 constexpr int kSsh = 5;
 
 constexpr std::array<const char*, 3> kParities = {"None", "Even", "Odd"};
@@ -79,20 +79,58 @@ const KeyTable& Keys() {
     static const KeyTable keys = [] {
         KeyTable m;
         int bit = 0;
-        const std::pair<Slot, const char*> slots[] = {
-            {kAddress, "Address"},   {kConnectionType, "ConnectionType"}, {kPort, "Port"},
-            {kLastConnected, "LastConnected"}, {kTotalCalls, "TotalCalls"}, {kUserName, "UserName"},
-            {kPassword, "Password"}, {kComment, "Comment"},   {kDataBits, "DataBits"},
-            {kStopBits, "StopBits"}, {kParity, "Parity"},     {kBeDumb, "BeDumb"}};
+        const std::pair<Slot, const char*> slots[] = {{kAddress, "Address"},
+                                                      {kConnectionType, "ConnectionType"},
+                                                      {kPort, "Port"},
+                                                      {kLastConnected, "LastConnected"},
+                                                      {kTotalCalls, "TotalCalls"},
+                                                      {kUserName, "UserName"},
+                                                      {kPassword, "Password"},
+                                                      {kComment, "Comment"},
+                                                      {kDataBits, "DataBits"},
+                                                      {kStopBits, "StopBits"},
+                                                      {kParity, "Parity"},
+                                                      {kBeDumb, "BeDumb"}};
         for (const auto& [slot, name] : slots) m.emplace(Lower(name), KeyInfo{slot, name, bit++});
-        const char* const extras[] = {
-            "Added", "SystemPassword", "FlowControl", "BPSRate", "ScreenMode", "Font", "TerminalType",
-            "NoStatus", "HidePopups", "ForceLCF", "YellowIsYellow", "SFTPPublicKey", "LFExpand",
-            "TelnetBrokenTextmode", "TelnetDeferNegotiate", "RIP", "ANSIMusic", "AddressFamily", "DownloadPath",
-            "UploadPath", "LogFile", "AppendLogFile", "TransferLogLevel", "TelnetLogLevel", "ProtocolLogLevel",
-            "SSHFingerprint", "Palette", "SortOrder", "SSHAllowAES128CBC", "SSHAcceptEarlyData", "TLSTrustWebPKI",
-            "TLSTrustedCertificate", "TLSClientCertificate", "TLSClientKey", "TLSPSKIdentity", "TLSPSK",
-            "TLSPSKVersion", "TLSVersionFloor", "WrenScripts"};
+        const char* const extras[] = {"Added",
+                                      "SystemPassword",
+                                      "FlowControl",
+                                      "BPSRate",
+                                      "ScreenMode",
+                                      "Font",
+                                      "TerminalType",
+                                      "NoStatus",
+                                      "HidePopups",
+                                      "ForceLCF",
+                                      "YellowIsYellow",
+                                      "SFTPPublicKey",
+                                      "LFExpand",
+                                      "TelnetBrokenTextmode",
+                                      "TelnetDeferNegotiate",
+                                      "RIP",
+                                      "ANSIMusic",
+                                      "AddressFamily",
+                                      "DownloadPath",
+                                      "UploadPath",
+                                      "LogFile",
+                                      "AppendLogFile",
+                                      "TransferLogLevel",
+                                      "TelnetLogLevel",
+                                      "ProtocolLogLevel",
+                                      "SSHFingerprint",
+                                      "Palette",
+                                      "SortOrder",
+                                      "SSHAllowAES128CBC",
+                                      "SSHAcceptEarlyData",
+                                      "TLSTrustWebPKI",
+                                      "TLSTrustedCertificate",
+                                      "TLSClientCertificate",
+                                      "TLSClientKey",
+                                      "TLSPSKIdentity",
+                                      "TLSPSK",
+                                      "TLSPSKVersion",
+                                      "TLSVersionFloor",
+                                      "WrenScripts"};
         for (const char* name : extras) m.emplace(Lower(name), KeyInfo{kExtra, name, bit++});
         return m;
     }();
@@ -210,8 +248,7 @@ bool ParseDate(std::string_view value, DateTime& t) {
     auto clockAt = [&](size_t i) { return i >= w.size() || ParseClock(w[i], t); };
     if (int month = MonthFromName(w[0]); month && w.size() >= 3) {
         // "Mmm DD YYYY HH:MM:SS" or ctime's "Mmm DD HH:MM:SS YYYY".
-        if (AllDigits(w[1]) && AllDigits(w[2]))
-            return clockAt(3) && SetDate(t, FullYear(w[2]), month, Number(w[1]));
+        if (AllDigits(w[1]) && AllDigits(w[2])) return clockAt(3) && SetDate(t, FullYear(w[2]), month, Number(w[1]));
         if (AllDigits(w[1]) && w.size() >= 4 && AllDigits(w[3]))
             return ParseClock(w[2], t) && SetDate(t, FullYear(w[3]), month, Number(w[1]));
         return false;
@@ -279,28 +316,30 @@ std::string Unescape(std::string_view s) {
         }
         char e = s[++i];
         switch (e) {
-            case 'a': out += '\a'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'v': out += '\v'; break;
-            case 'x': {
-                int v = 0, n = 0;
-                while (n < 2 && i + 1 < s.size() && HexDigit(s[i + 1]) >= 0) v = v * 16 + HexDigit(s[++i]), ++n;
-                if (n == 0) out += 'x';
-                else out += static_cast<char>(v);
-                break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        case 'x': {
+            int v = 0, n = 0;
+            while (n < 2 && i + 1 < s.size() && HexDigit(s[i + 1]) >= 0) v = v * 16 + HexDigit(s[++i]), ++n;
+            if (n == 0)
+                out += 'x';
+            else
+                out += static_cast<char>(v);
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                int v = e - '0', n = 1;
+                while (n < 3 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7') v = v * 8 + (s[++i] - '0'), ++n;
+                out += static_cast<char>(v & 0xFF);
+            } else {
+                out += e;  // \\ \" \' \? and any other character stand for themselves
             }
-            default:
-                if (e >= '0' && e <= '7') {
-                    int v = e - '0', n = 1;
-                    while (n < 3 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7') v = v * 8 + (s[++i] - '0'), ++n;
-                    out += static_cast<char>(v & 0xFF);
-                } else {
-                    out += e;  // \\ \" \' \? and any other character stand for themselves
-                }
         }
     }
     return out;
@@ -324,16 +363,16 @@ std::string Escape(std::string_view v) {
     for (char c : v) {
         const char* named = nullptr;
         switch (c) {
-            case '\\': named = "\\\\"; break;
-            case '"': named = "\\\""; break;
-            case '\a': named = "\\a"; break;
-            case '\b': named = "\\b"; break;
-            case '\f': named = "\\f"; break;
-            case '\n': named = "\\n"; break;
-            case '\r': named = "\\r"; break;
-            case '\t': named = "\\t"; break;
-            case '\v': named = "\\v"; break;
-            default: break;
+        case '\\': named = "\\\\"; break;
+        case '"': named = "\\\""; break;
+        case '\a': named = "\\a"; break;
+        case '\b': named = "\\b"; break;
+        case '\f': named = "\\f"; break;
+        case '\n': named = "\\n"; break;
+        case '\r': named = "\\r"; break;
+        case '\t': named = "\\t"; break;
+        case '\v': named = "\\v"; break;
+        default: break;
         }
         if (named) {
             out += named;
@@ -420,8 +459,7 @@ struct Reader {
         WideEntry& e = *current;
         if (!connectionSeen) e.connection = "ssh";
         if (beDumb) {
-            if (e.connection != "raw")
-                Note(notes, Index(), "BeDumb=true makes this a Raw connection, as in SyncTERM");
+            if (e.connection != "raw") Note(notes, Index(), "BeDumb=true makes this a Raw connection, as in SyncTERM");
             e.connection = "raw";
         }
         current = nullptr;
@@ -446,7 +484,8 @@ struct Reader {
         current->connection = "ssh";
         if (name.size() > kNameMax)
             Note(notes, Index(),
-                 "the name \"" + std::string(name) + "\" is longer than the 30 bytes SyncTERM keeps; SyncTERM shows \"" +
+                 "the name \"" + std::string(name) +
+                     "\" is longer than the 30 bytes SyncTERM keeps; SyncTERM shows \"" +
                      std::string(name.substr(0, kNameMax)) + "\"");
     }
 
@@ -481,102 +520,96 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
     }
     if (value.size() > kValueMax) {
         value.resize(Utf8Cut(value, kValueMax));
-        LineNoteAt(Index(), line, "the value of " + std::string(spelling) +
-                                      " is longer than the 1,023 bytes SyncTERM reads; the rest is dropped");
+        LineNoteAt(Index(), line,
+                   "the value of " + std::string(spelling) +
+                       " is longer than the 1,023 bytes SyncTERM reads; the rest is dropped");
     }
     if (value.empty()) {  // an empty value is no value: the default applies
         if (slot == kConnectionType) connectionSeen = true;
         return;
     }
     switch (slot) {
-        case kAddress:
-            e.address = std::move(value);
-            if (e.address.size() > kAddressMax)
-                LineNoteAt(Index(), line, "the address is longer than the 64 bytes SyncTERM uses");
-            break;
-        case kConnectionType: {
-            connectionSeen = true;
-            int c = ParseEnum(value, kConnections, kSsh);
-            if (!EqualsNoCase(value, kConnections[static_cast<size_t>(c)]))
-                LineNoteAt(Index(), line,
-                           "ConnectionType \"" + value + "\" read as " + kConnections[static_cast<size_t>(c)] +
-                               ", as SyncTERM reads it");
-            e.connection = Lower(kConnections[static_cast<size_t>(c)]);
-            break;
-        }
-        case kPort: {
-            bool digits = false;
-            int64_t v = StrToL(value, 0, &digits);
-            // SyncTERM keeps the port in 16 bits and writes ports above 32767 as
-            // negative numbers; both spellings mean the same port.
-            e.port = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
-            if (!digits)
-                LineNoteAt(Index(), line, "Port \"" + value + "\" is no number; SyncTERM reads it as 0");
-            else if (v < -32768 || v > 65535)
-                LineNoteAt(Index(), line, "Port " + value + " is out of range; SyncTERM reads it as " +
-                                              std::to_string(e.port));
-            break;
-        }
-        case kLastConnected: {
-            DateTime t;
-            if (ParseDate(value, t)) {
-                e.lastCall = IsoDate(t.date);
-                if (t.hour || t.minute || t.second) {
-                    char clock[16];
-                    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-                    // First among the extras, where the writer's LastConnected line
-                    // puts it back when the list is read again.
-                    e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
-                }
-            } else if (!IsNeverText(value)) {
-                LineNoteAt(Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
+    case kAddress:
+        e.address = std::move(value);
+        if (e.address.size() > kAddressMax)
+            LineNoteAt(Index(), line, "the address is longer than the 64 bytes SyncTERM uses");
+        break;
+    case kConnectionType: {
+        connectionSeen = true;
+        int c = ParseEnum(value, kConnections, kSsh);
+        if (!EqualsNoCase(value, kConnections[static_cast<size_t>(c)]))
+            LineNoteAt(Index(), line,
+                       "ConnectionType \"" + value + "\" read as " + kConnections[static_cast<size_t>(c)] +
+                           ", as SyncTERM reads it");
+        e.connection = Lower(kConnections[static_cast<size_t>(c)]);
+        break;
+    }
+    case kPort: {
+        bool digits = false;
+        int64_t v = StrToL(value, 0, &digits);
+        // SyncTERM keeps the port in 16 bits and writes ports above 32767 as
+        // negative numbers; both spellings mean the same port.
+        e.port = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
+        if (!digits)
+            LineNoteAt(Index(), line, "Port \"" + value + "\" is no number; SyncTERM reads it as 0");
+        else if (v < -32768 || v > 65535)
+            LineNoteAt(Index(), line,
+                       "Port " + value + " is out of range; SyncTERM reads it as " + std::to_string(e.port));
+        break;
+    }
+    case kLastConnected: {
+        DateTime t;
+        if (ParseDate(value, t)) {
+            e.lastCall = IsoDate(t.date);
+            if (t.hour || t.minute || t.second) {
+                char clock[16];
+                std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+                // First among the extras, where the writer's LastConnected line
+                // puts it back when the list is read again.
+                e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
             }
-            break;
+        } else if (!IsNeverText(value)) {
+            LineNoteAt(Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
         }
-        case kTotalCalls: {
-            int64_t v = StrToL(value, 0);
-            e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(v));
-            break;
-        }
-        case kUserName:
-            e.user = std::move(value);
-            break;
-        case kPassword:
-            e.password = std::move(value);
-            break;
-        case kComment:
-            e.comment = std::move(value);
-            break;
-        case kDataBits: {
-            int64_t v = StrToL(value, 0);
-            if (v != 7 && v != 8) LineNoteAt(Index(), line, "DataBits " + value + " is not 7 or 8; read as 8");
-            e.dataBitsCode = v == 7 ? 3 : 4;
-            break;
-        }
-        case kStopBits: {
-            int64_t v = StrToL(value, 0);
-            if (v != 1 && v != 2) LineNoteAt(Index(), line, "StopBits " + value + " is not 1 or 2; read as 1");
-            e.stopBitsCode = v == 2 ? 2 : 0;
-            break;
-        }
-        case kParity: {
-            int p = ParseEnum(value, kParities, 0);
-            if (!EqualsNoCase(value, kParities[static_cast<size_t>(p)]))
-                LineNoteAt(Index(), line, "Parity \"" + value + "\" read as " + kParities[static_cast<size_t>(p)] +
-                                              ", as SyncTERM reads it");
-            e.parityCode = static_cast<uint8_t>(p);
-            break;
-        }
-        case kBeDumb:
-            beDumb = ParseBool(value);
-            break;
-        case kExtra: {
-            std::string name;
-            name.reserve(kPrefix.size() + spelling.size());
-            name.append(kPrefix).append(spelling);
-            e.extras.emplace_back(std::move(name), std::move(value));
-            break;
-        }
+        break;
+    }
+    case kTotalCalls: {
+        int64_t v = StrToL(value, 0);
+        e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(v));
+        break;
+    }
+    case kUserName: e.user = std::move(value); break;
+    case kPassword: e.password = std::move(value); break;
+    case kComment: e.comment = std::move(value); break;
+    case kDataBits: {
+        int64_t v = StrToL(value, 0);
+        if (v != 7 && v != 8) LineNoteAt(Index(), line, "DataBits " + value + " is not 7 or 8; read as 8");
+        e.dataBitsCode = v == 7 ? 3 : 4;
+        break;
+    }
+    case kStopBits: {
+        int64_t v = StrToL(value, 0);
+        if (v != 1 && v != 2) LineNoteAt(Index(), line, "StopBits " + value + " is not 1 or 2; read as 1");
+        e.stopBitsCode = v == 2 ? 2 : 0;
+        break;
+    }
+    case kParity: {
+        int p = ParseEnum(value, kParities, 0);
+        if (!EqualsNoCase(value, kParities[static_cast<size_t>(p)]))
+            LineNoteAt(
+                Index(), line,
+                "Parity \"" + value + "\" read as " + kParities[static_cast<size_t>(p)] + ", as SyncTERM reads it");
+        e.parityCode = static_cast<uint8_t>(p);
+        break;
+    }
+    case kBeDumb: beDumb = ParseBool(value); break;
+    case kExtra: {
+        std::string name;
+        name.reserve(kPrefix.size() + spelling.size());
+        name.append(kPrefix).append(spelling);
+        e.extras.emplace_back(std::move(name), std::move(value));
+        break;
+    }
     }
 }
 
@@ -882,12 +915,18 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
 
         std::string lost = DosSettingsWithoutPlace(e, false);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
-        if (e.dataBitsCode == 3) w.Key("DataBits", "7");
-        else if (e.dataBitsCode != 4) lose(std::string("data bits ") + DataBitsDigit(e.dataBitsCode));
-        if (e.stopBitsCode == 2) w.Key("StopBits", "2");
-        else if (e.stopBitsCode != 0) lose("stop bits 1.5");
-        if (e.parityCode == 1 || e.parityCode == 2) w.Key("Parity", kParities[e.parityCode]);
-        else if (e.parityCode != 0) lose(std::string("parity ") + ParityLetter(e.parityCode));
+        if (e.dataBitsCode == 3)
+            w.Key("DataBits", "7");
+        else if (e.dataBitsCode != 4)
+            lose(std::string("data bits ") + DataBitsDigit(e.dataBitsCode));
+        if (e.stopBitsCode == 2)
+            w.Key("StopBits", "2");
+        else if (e.stopBitsCode != 0)
+            lose("stop bits 1.5");
+        if (e.parityCode == 1 || e.parityCode == 2)
+            w.Key("Parity", kParities[e.parityCode]);
+        else if (e.parityCode != 0)
+            lose(std::string("parity ") + ParityLetter(e.parityCode));
         if (!e.script.empty()) lose("script " + e.script);
         if (!lost.empty()) Note(w.notes, i, "no place in SyncTERM for: " + lost);
 

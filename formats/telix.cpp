@@ -65,8 +65,8 @@ struct ProtocolLetter {
     uint8_t protocolCode;
 };
 constexpr ProtocolLetter kProtocolFromFile[] = {
-    {'X', 1},  {'1', 3},  {'G', 4},  {'Y', 5},  {'E', 7},  {'Z', 8},
-    {'A', 9},  {'K', 10}, {'C', 11}, {'S', 12}, {'T', 13}, {'M', 14},
+    {'X', 1}, {'1', 3},  {'G', 4},  {'Y', 5},  {'E', 7},  {'Z', 8},
+    {'A', 9}, {'K', 10}, {'C', 11}, {'S', 12}, {'T', 13}, {'M', 14},
 };
 
 // Protocol, record to file, indexed by protocolCode; above 21 gives "A".
@@ -193,12 +193,12 @@ void BuildEntry(uint8_t* out, const DirEntry& e) {
     std::memcpy(out + kDateOffset, mmddyy, 6);
 
     formatutil::PutU16(out + kCallsOffset, e.totalCalls);
-    out[kProtocolOffset] = static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode]
-                                                                          : kProtocolToFileOther);
+    out[kProtocolOffset] =
+        static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode] : kProtocolToFileOther);
     out[kTerminalOffset] = Lookup(kTerminalToFile, e.terminalCode, 0);
     out[kPrefixOffset] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
     out[kOptionsOffset] = static_cast<uint8_t>((e.options & kCopiedOptions) |
-                                         ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
+                                               ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
 }
 
 }  // namespace

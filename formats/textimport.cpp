@@ -20,10 +20,10 @@ MemHandle textPreview;
 namespace {
 
 // Defaults of every imported entry, for the fields a text list cannot give.
-constexpr uint8_t kDefaultBaudCode = 6;       // 9600
-constexpr uint8_t kDefaultDataBitsCode = 4;   // 8 data bits
-constexpr uint8_t kDefaultProtocolCode = 8;   // Zmodem
-constexpr uint8_t kDefaultTerminalCode = 4;   // ANSI-BBS
+constexpr uint8_t kDefaultBaudCode = 6;      // 9600
+constexpr uint8_t kDefaultDataBitsCode = 4;  // 8 data bits
+constexpr uint8_t kDefaultProtocolCode = 8;  // Zmodem
+constexpr uint8_t kDefaultTerminalCode = 4;  // ANSI-BBS
 constexpr uint8_t kDefaultOptions = OPT_DESTRUCTIVE_BS;
 
 constexpr uint32_t kBaudScratchSize = 256;
@@ -201,8 +201,8 @@ bool NextLine(LineCursor& cursor) {
         // is left to restore.
         if (cursor.lineLength == 0) return false;
         cursor.lineStart[cursor.lineLength - 1] = cursor.breakByte;
-        next = static_cast<uint64_t>(cursor.lineStart - cursor.textStart) + (cursor.lineLength - 1) +
-               cursor.breakLength;
+        next =
+            static_cast<uint64_t>(cursor.lineStart - cursor.textStart) + (cursor.lineLength - 1) + cursor.breakLength;
     }
     if (next >= cursor.textSize) {
         cursor.lineStart = cursor.textStart + cursor.textSize;

@@ -32,11 +32,11 @@ constexpr uint32_t kPreviewSize = 25000;
 // offsets of 32 bits (and more), so lines beyond 64 KB are reached.
 struct LineCursor {
     char* textStart = nullptr;
-    uint32_t textSize = 0;       // file length + 1 (the spare byte)
-    char* lineStart = nullptr;   // null before the first line
-    uint32_t lineLength = 0;     // characters of the line + 1 (its terminator)
-    char breakByte = 0;          // the byte the terminator's NUL stands in for
-    uint8_t breakLength = 0;     // bytes of the line break: 2 for CR LF, else 1
+    uint32_t textSize = 0;      // file length + 1 (the spare byte)
+    char* lineStart = nullptr;  // null before the first line
+    uint32_t lineLength = 0;    // characters of the line + 1 (its terminator)
+    char breakByte = 0;         // the byte the terminator's NUL stands in for
+    uint8_t breakLength = 0;    // bytes of the line break: 2 for CR LF, else 1
 };
 
 // Advances to the next line; false when the text is exhausted, and then the

@@ -48,8 +48,7 @@ inline void CheckResult(const ListReadResult& r) {
 //     different passwords of one length give the same notes.  (Whether a reader's note
 //     names a password cannot be told from random bytes, which may copy a
 //     note's own words into a password; the unit tests check the readers.)
-inline void CheckRoundTrip(const std::vector<WideEntry>& read,
-                           ListWriteResult (*write)(const std::vector<WideEntry>&),
+inline void CheckRoundTrip(const std::vector<WideEntry>& read, ListWriteResult (*write)(const std::vector<WideEntry>&),
                            ListReadResult (*parse)(std::string_view), WideEntry (*normalize)(const WideEntry&)) {
     const ListWriteResult w = write(read);
     LIST_CHECK(w.ok);

@@ -33,15 +33,16 @@ private:
 
 std::vector<bool> Selection() {
     std::vector<bool> selected;
-    for (int32_t i = 0; i < ListCount(entryTable.entryList); ++i) selected.push_back(ListGetSel(entryTable.entryList, i) > 0);
+    for (int32_t i = 0; i < ListCount(entryTable.entryList); ++i)
+        selected.push_back(ListGetSel(entryTable.entryList, i) > 0);
     return selected;
 }
 
 struct Format {
     void (*read)(WindowRef);
     void (*write)(WindowRef);
-    int32_t slots;          // records the file can hold; 0 for no limit
-    uint64_t fileSize;      // 0: 64 + 86 per record
+    int32_t slots;      // records the file can hold; 0 for no limit
+    uint64_t fileSize;  // 0: 64 + 86 per record
 };
 
 const Format kFormats[] = {

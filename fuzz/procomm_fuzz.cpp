@@ -12,7 +12,10 @@ DirEntry AfterRoundTrip(const DirEntry& e) {
 }
 
 const fuzz::ReaderCase kCase{
-    ReadProcommFile, WriteProcommFile, IDS_READ_PROCOMM, IDS_WRITE_PROCOMM,
+    ReadProcommFile,
+    WriteProcommFile,
+    IDS_READ_PROCOMM,
+    IDS_WRITE_PROCOMM,
     {IDS_UNABLE_TO_OPEN, IDS_WRONG_SIZE, IDS_OUT_OF_STORAGE},
     [](int32_t) -> uint64_t { return 6150; },
     AfterRoundTrip,

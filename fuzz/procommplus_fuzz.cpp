@@ -16,7 +16,10 @@ DirEntry AfterRoundTrip(const DirEntry& e) {
 }
 
 const fuzz::ReaderCase kCase{
-    ReadProcommPlusFile, WriteProcommPlusFile, IDS_READ_PROCOMM_PLUS, IDS_WRITE_PROCOMM_PLUS,
+    ReadProcommPlusFile,
+    WriteProcommPlusFile,
+    IDS_READ_PROCOMM_PLUS,
+    IDS_WRITE_PROCOMM_PLUS,
     {IDS_UNABLE_TO_OPEN, IDS_WRONG_SIZE, IDS_OUT_OF_STORAGE},
     [](int32_t) -> uint64_t { return 15050; },
     AfterRoundTrip,

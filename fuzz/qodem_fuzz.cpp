@@ -11,9 +11,12 @@ WideEntry WithUsualPort(const WideEntry& e) {
     bool textPort = false;
     for (const auto& kv : e.extras) textPort |= kv.first == "qodem.port";
     if (out.port == 0 && !textPort) {
-        if (e.connection == "telnet" || e.connection == "raw") out.port = 23;
-        else if (e.connection == "ssh") out.port = 22;
-        else if (e.connection == "rlogin") out.port = 513;
+        if (e.connection == "telnet" || e.connection == "raw")
+            out.port = 23;
+        else if (e.connection == "ssh")
+            out.port = 22;
+        else if (e.connection == "rlogin")
+            out.port = 513;
     }
     return out;
 }

@@ -22,9 +22,9 @@ struct ReaderCase {
     void (*write)(WindowRef);
     int readCaption;
     int writeCaption;
-    std::vector<int> readFailures;                  // the messages a failed read may show
-    uint64_t (*fileSize)(int32_t records);          // length of what the writer makes
-    DirEntry (*afterRoundTrip)(const DirEntry&);    // a record once written and read back
+    std::vector<int> readFailures;                // the messages a failed read may show
+    uint64_t (*fileSize)(int32_t records);        // length of what the writer makes
+    DirEntry (*afterRoundTrip)(const DirEntry&);  // a record once written and read back
 };
 
 // Files in the scratch folder whose names start with `prefix`.

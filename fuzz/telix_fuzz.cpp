@@ -14,9 +14,11 @@ DirEntry AfterRoundTrip(const DirEntry& e) {
 }
 
 const fuzz::ReaderCase kCase{
-    ReadTelixFile, WriteTelixFile, IDS_READ_TELIX, IDS_WRITE_TELIX,
-    {IDS_UNABLE_TO_OPEN, IDS_FILE_EMPTY, IDS_FILE_TOO_SHORT, IDS_NO_TELIX_HEADER, IDS_OUT_OF_STORAGE,
-     IDS_FILE_DAMAGED},
+    ReadTelixFile,
+    WriteTelixFile,
+    IDS_READ_TELIX,
+    IDS_WRITE_TELIX,
+    {IDS_UNABLE_TO_OPEN, IDS_FILE_EMPTY, IDS_FILE_TOO_SHORT, IDS_NO_TELIX_HEADER, IDS_OUT_OF_STORAGE, IDS_FILE_DAMAGED},
     [](int32_t records) -> uint64_t { return 64 + 86 * static_cast<uint64_t>(records); },
     AfterRoundTrip,
 };

@@ -13,9 +13,7 @@ constexpr size_t kAnswerSize = 13;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-bool Occurs(const std::string& file, const char* text) {
-    return file.find(text) != std::string::npos;
-}
+bool Occurs(const std::string& file, const char* text) { return file.find(text) != std::string::npos; }
 
 }  // namespace
 
@@ -55,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!shown.empty() || !choice.accept) {
         if (!shown.empty())
-            FUZZ_CHECK(shown[0].text == fuzz::Text(IDS_FILE_EMPTY) ||
-                       shown[0].text == fuzz::Text(IDS_UNABLE_TO_OPEN) ||
+            FUZZ_CHECK(shown[0].text == fuzz::Text(IDS_FILE_EMPTY) || shown[0].text == fuzz::Text(IDS_UNABLE_TO_OPEN) ||
                        shown[0].text == fuzz::Text(IDS_OUT_OF_STORAGE));
         FUZZ_CHECK(fuzz::TableIsEmpty());
         return 0;
@@ -66,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every line yields at most one entry, and every line but the last ends
     // with a CR, an LF or both: one line more than line-break bytes at most.
     FUZZ_CHECK(entryTable.entryCount <= static_cast<int32_t>(std::count(file.begin(), file.end(), '\r') +
-                                                              std::count(file.begin(), file.end(), '\n')) + 1);
+                                                             std::count(file.begin(), file.end(), '\n')) +
+                                            1);
     for (const DirEntry& e : fuzz::Records()) {
         FUZZ_CHECK(fuzz::ReservedBytesZero(e));
         FUZZ_CHECK(strnlen(e.name, sizeof e.name) < sizeof e.name);

@@ -30,13 +30,9 @@ const char* DisplayName(const char* name, uint8_t code, char* buf) {
 
 }  // namespace
 
-const char* ProtocolDisplayName(uint8_t code, char* buf) {
-    return DisplayName(ProtocolName(code), code, buf);
-}
+const char* ProtocolDisplayName(uint8_t code, char* buf) { return DisplayName(ProtocolName(code), code, buf); }
 
-const char* TerminalDisplayName(uint8_t code, char* buf) {
-    return DisplayName(TerminalName(code), code, buf);
-}
+const char* TerminalDisplayName(uint8_t code, char* buf) { return DisplayName(TerminalName(code), code, buf); }
 
 void FormatSettings(const DirEntry& e, char* buf) {
     const char* stop = StopBitsText(e.stopBitsCode);

@@ -8,26 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 
-static_assert(std::endian::native == std::endian::little,
-              "DirEntry images and file numbers are little-endian");
+static_assert(std::endian::native == std::endian::little, "DirEntry images and file numbers are little-endian");
 
 #pragma pack(push, 1)
 struct DirEntry {
-    char name[26];          // at most 25 characters and NUL
-    char phone[18];         // at most 17
-    char password[15];      // at most 14
-    char script[13];        // at most 12 (an 8.3 name)
-    uint8_t baudCode;       // index into BaudRates
-    uint8_t dataBitsCode;   // 0..4 = 4..8 data bits
-    uint8_t stopBitsCode;   // 0 = 1, 1 = 1.5, 2 = 2
-    uint8_t parityCode;     // 0..4 = None, Even, Odd, Mark, Space
-    char lastCall[7];       // YYMMDD and NUL, or empty
-    uint16_t totalCalls;    // unaligned little-endian
-    uint8_t protocolCode;   // index into ProtocolNames
-    uint8_t terminalCode;   // index into TerminalNames
-    uint8_t prefixCode;     // 0..2 = dialing prefix 1..3
-    uint8_t options;        // OPT_ bits
-    uint8_t reserved[39];   // always zero
+    char name[26];         // at most 25 characters and NUL
+    char phone[18];        // at most 17
+    char password[15];     // at most 14
+    char script[13];       // at most 12 (an 8.3 name)
+    uint8_t baudCode;      // index into BaudRates
+    uint8_t dataBitsCode;  // 0..4 = 4..8 data bits
+    uint8_t stopBitsCode;  // 0 = 1, 1 = 1.5, 2 = 2
+    uint8_t parityCode;    // 0..4 = None, Even, Odd, Mark, Space
+    char lastCall[7];      // YYMMDD and NUL, or empty
+    uint16_t totalCalls;   // unaligned little-endian
+    uint8_t protocolCode;  // index into ProtocolNames
+    uint8_t terminalCode;  // index into TerminalNames
+    uint8_t prefixCode;    // 0..2 = dialing prefix 1..3
+    uint8_t options;       // OPT_ bits
+    uint8_t reserved[39];  // always zero
 };
 #pragma pack(pop)
 
@@ -58,24 +57,22 @@ constexpr uint8_t OPT_DEL_FOR_BS = 0x08;
 constexpr uint8_t OPT_STRIP_HIGH = 0x10;
 
 // The baud code is also the column of the entry's badge in the badge bitmap.
-constexpr int32_t BaudRates[] = {110,   300,   600,   1200,  2400,  4800,
-                                 9600,  14400, 19200, 38400, 57600, 115200};
+constexpr int32_t BaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
 constexpr int kBaudCount = 12;
 
-constexpr const char* BaudTexts[] = {"110",   "300",   "600",   "1200",  "2400",  "4800",
-                                     "9600",  "14400", "19200", "38400", "57600", "115200"};
+constexpr const char* BaudTexts[] = {"110",  "300",   "600",   "1200",  "2400",  "4800",
+                                     "9600", "14400", "19200", "38400", "57600", "115200"};
 
 constexpr const char* ProtocolNames[] = {
-    "Xmodem",      "Xmodem CRC", "Xmodem Relaxed", "Xmodem 1K",  "Xmodem 1K-G", "Ymodem",
-    "Ymodem Batch", "Ymodem G",  "Zmodem",         "ASCII",      "Kermit",      "CIS Quick B",
-    "SEAlink",     "Telink",     "Modem7",         "WXmodem",    "Imodem",      "External 1",
-    "External 2",  "External 3", "None",           "Ymodem G Batch"};
+    "Xmodem", "Xmodem CRC", "Xmodem Relaxed", "Xmodem 1K",   "Xmodem 1K-G", "Ymodem",        "Ymodem Batch", "Ymodem G",
+    "Zmodem", "ASCII",      "Kermit",         "CIS Quick B", "SEAlink",     "Telink",        "Modem7",       "WXmodem",
+    "Imodem", "External 1", "External 2",     "External 3",  "None",        "Ymodem G Batch"};
 constexpr int kProtocolCount = 22;
 
-constexpr const char* TerminalNames[] = {
-    "3270/950", "ADDS VP", "ADM 5",   "ANSI",    "ANSI-BBS", "AVATAR",  "DBUG_A",
-    "DBUG_B",   "Heath 19", "IBM 3101", "TTY",   "TVI 910",  "TVI 920", "TVI 925",
-    "TVI 950",  "TVI 955", "VT52",    "VT100",   "VT102",    "Wyse 50", "Wyse 100"};
+constexpr const char* TerminalNames[] = {"3270/950", "ADDS VP", "ADM 5",    "ANSI",     "ANSI-BBS", "AVATAR",
+                                         "DBUG_A",   "DBUG_B",  "Heath 19", "IBM 3101", "TTY",      "TVI 910",
+                                         "TVI 920",  "TVI 925", "TVI 950",  "TVI 955",  "VT52",     "VT100",
+                                         "VT102",    "Wyse 50", "Wyse 100"};
 constexpr int kTerminalCount = 21;
 
 // Combo texts of the data-bits, stop-bits and prefix lists, in code order.

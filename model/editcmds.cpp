@@ -16,8 +16,8 @@ void RegisterEntryClipFormats() {
 
 namespace {
 
-constexpr uint32_t kCountSize = 4;     // the count: signed 32-bit, little-endian
-constexpr uint32_t kRecordsTail = 4;   // zero bytes behind the last record
+constexpr uint32_t kCountSize = 4;    // the count: signed 32-bit, little-endian
+constexpr uint32_t kRecordsTail = 4;  // zero bytes behind the last record
 
 struct ClipBlocks {
     MemHandle records = 0;

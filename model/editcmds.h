@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 
-extern uint32_t recordClipFormat;   // "ZOLK"
-extern uint32_t countClipFormat;    // "ZOLKCNT"
+extern uint32_t recordClipFormat;  // "ZOLK"
+extern uint32_t countClipFormat;   // "ZOLKCNT"
 
 // Registers the two formats by name (every instance gets the same numbers).
 void RegisterEntryClipFormats();

@@ -6,18 +6,14 @@ EntryTable entryTable;
 
 void ResetEntryTable() { entryTable = EntryTable{}; }
 
-void LockTable() {
-    entryTable.currentEntry = static_cast<DirEntry*>(MemLock(entryTable.entryBlock));
-}
+void LockTable() { entryTable.currentEntry = static_cast<DirEntry*>(MemLock(entryTable.entryBlock)); }
 
 void UnlockTable() {
     MemUnlock(entryTable.entryBlock);
     entryTable.currentEntry = nullptr;
 }
 
-DirEntry* EntryAt(int32_t i) {
-    return entryTable.currentEntry + static_cast<uint32_t>(i);
-}
+DirEntry* EntryAt(int32_t i) { return entryTable.currentEntry + static_cast<uint32_t>(i); }
 
 bool IsSelected(int32_t i) {
     // Only a positive answer is a selection: the list's error answer (an index
@@ -31,8 +27,7 @@ bool ListMirrorsTable() {
 
 void RemoveEntry(int32_t j) {
     int32_t last = entryTable.entryCount - 1;
-    if (j < last)
-        std::memmove(EntryAt(j), EntryAt(j + 1), static_cast<size_t>(last - j) * kEntrySize);
+    if (j < last) std::memmove(EntryAt(j), EntryAt(j + 1), static_cast<size_t>(last - j) * kEntrySize);
     entryTable.entryCount--;
     ListDeleteItem(entryTable.entryList, j);
 }
@@ -50,6 +45,4 @@ bool DirectoryExists() { return entryTable.entryBlock != 0; }
 
 bool EntriesExist() { return entryTable.entryBlock != 0 && entryTable.entryCount > 0; }
 
-bool SelectionExists() {
-    return entryTable.entryList != nullptr && ListSelCount(entryTable.entryList) > 0;
-}
+bool SelectionExists() { return entryTable.entryList != nullptr && ListSelCount(entryTable.entryList) > 0; }

@@ -9,11 +9,11 @@
 #include "platform/platform.h"
 
 struct EntryTable {
-    MemHandle entryBlock = 0;       // 0 while no directory exists
-    int32_t entryCount = 0;         // records 0 .. entryCount-1; 0 whenever there is no block
+    MemHandle entryBlock = 0;          // 0 while no directory exists
+    int32_t entryCount = 0;            // records 0 .. entryCount-1; 0 whenever there is no block
     DirEntry* currentEntry = nullptr;  // set only while the block is locked
-    ListRef entryList = nullptr;    // the list that mirrors the table
-    int32_t editIndex = 0;          // the record the Entry Data dialog edits
+    ListRef entryList = nullptr;       // the list that mirrors the table
+    int32_t editIndex = 0;             // the record the Entry Data dialog edits
 };
 
 extern EntryTable entryTable;
@@ -36,15 +36,17 @@ void RemoveEntry(int32_t j);
 void ReleaseTable();
 
 // The predicates that decide which menu commands are offered.
-bool DirectoryExists();     // Save As
-bool EntriesExist();        // Select All, the six Sort commands
-bool SelectionExists();     // Cut, Copy, Delete
+bool DirectoryExists();  // Save As
+bool EntriesExist();     // Select All, the six Sort commands
+bool SelectionExists();  // Cut, Copy, Delete
 
 // Holds the table locked for one operation and unlocks it on every way out.
 class TableLock {
 public:
     TableLock() { LockTable(); }
-    ~TableLock() { if (entryTable.currentEntry) UnlockTable(); }
+    ~TableLock() {
+        if (entryTable.currentEntry) UnlockTable();
+    }
     TableLock(const TableLock&) = delete;
     TableLock& operator=(const TableLock&) = delete;
 };

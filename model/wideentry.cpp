@@ -209,7 +209,8 @@ DirEntry NarrowEntry(const WideEntry& w, CodePage cp, std::string_view phone, si
         size_t missing = 0;
         std::string bytes = EncodeCodePage(phone, cp, &missing);
         size_t width = std::min(phoneWidth, sizeof e.phone - 1);
-        if (missing) losses.push_back("address '" + std::string(phone) + "': characters not in the code page become '?'");
+        if (missing)
+            losses.push_back("address '" + std::string(phone) + "': characters not in the code page become '?'");
         if (bytes.size() > width)
             losses.push_back((w.connection == "modem" ? "phone '" : "address '") + std::string(phone) + "' cut to '" +
                              bytes.substr(0, width) + "'");

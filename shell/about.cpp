@@ -6,8 +6,7 @@
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;  // the dialog manager puts the focus on the default button
+    case WM_INITDIALOG: return TRUE;  // the dialog manager puts the focus on the default button
     case WM_COMMAND:
         // OK, and IDCANCEL for Escape and the system menu's Close.
         if (LOWORD(wParam) == IDC_ABOUT_OK || LOWORD(wParam) == IDCANCEL) {
@@ -15,8 +14,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -114,8 +114,8 @@ void RedrawEditedItem() {
     HWND list = EntryListWindow();
     if (!list) return;
     RECT item;
-    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(entryTable.editIndex), reinterpret_cast<LPARAM>(&item)) !=
-        LB_ERR)
+    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(entryTable.editIndex),
+                     reinterpret_cast<LPARAM>(&item)) != LB_ERR)
         InvalidateRect(list, &item, TRUE);
 }
 
@@ -166,9 +166,7 @@ void OpenEntryDataDialog() {
 
 INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        FillControls(dialog);
-        return TRUE;
+    case WM_INITDIALOG: FillControls(dialog); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_ED_OK:
@@ -176,16 +174,10 @@ INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             EndDialog(dialog, 1);
             return TRUE;
         case IDC_ED_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 1);
-            return TRUE;
-        case IDC_ED_HELP:
-            ShowHelpContext(kHelpContextEntryData, dialog);
-            return FALSE;
-        default:
-            return FALSE;
+        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
+        case IDC_ED_HELP: ShowHelpContext(kHelpContextEntryData, dialog); return FALSE;
+        default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -26,9 +26,7 @@ constexpr int kPrompts[3] = {IDS_PROMPT_NAME, IDS_PROMPT_PHONE, IDS_PROMPT_BAUD}
 
 HWND Preview(HWND dialog) { return GetDlgItem(dialog, IDC_FD_PREVIEW); }
 
-LRESULT LineOf(HWND dialog, DWORD position) {
-    return SendMessageA(Preview(dialog), EM_LINEFROMCHAR, position, 0);
-}
+LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageA(Preview(dialog), EM_LINEFROMCHAR, position, 0); }
 
 void ShowPrompt(HWND dialog) {
     char prompt[kPromptSize];
@@ -118,36 +116,23 @@ void OnOk(HWND dialog) {
 }  // namespace
 
 void RunFieldDefinitionDialog(WindowRef owner, const char* preview) {
-    DialogBoxParamA(appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc,
-                    reinterpret_cast<LPARAM>(preview));
+    DialogBoxParamA(appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc, reinterpret_cast<LPARAM>(preview));
 }
 
 INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        OnInit(dialog, reinterpret_cast<const char*>(lParam));
-        return TRUE;
+    case WM_INITDIALOG: OnInit(dialog, reinterpret_cast<const char*>(lParam)); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_FD_OK:
-            OnOk(dialog);
-            return TRUE;
+        case IDC_FD_OK: OnOk(dialog); return TRUE;
         case IDC_FD_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 1);
-            return TRUE;
+        case IDCANCEL: EndDialog(dialog, 1); return TRUE;
         case IDC_FD_NAME:
         case IDC_FD_PHONE:
-        case IDC_FD_BAUD:
-            OnFieldButton(dialog, LOWORD(wParam) - IDC_FD_NAME);
-            return TRUE;
-        case IDC_FD_HELP:
-            ShowHelpContext(kHelpContextFieldDef, dialog);
-            return FALSE;
-        default:
-            return FALSE;
+        case IDC_FD_BAUD: OnFieldButton(dialog, LOWORD(wParam) - IDC_FD_NAME); return TRUE;
+        case IDC_FD_HELP: ShowHelpContext(kHelpContextFieldDef, dialog); return FALSE;
+        default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -30,7 +30,7 @@ constexpr char kSaveFilters[] =
     "Procomm Plus (*.DIR)\0*.DIR\0"
     "Telix (*.FON)\0*.FON\0";
 
-constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;  // 0x1804
+constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;    // 0x1804
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 0x0806
 constexpr DWORD kSaveTypes = 3;
 constexpr DWORD kTelixType = 3;

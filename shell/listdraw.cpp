@@ -95,8 +95,16 @@ void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
 void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
 
 // The long view's further columns, as steps in digit widths from the column before.
-enum : int { kPhoneStep = 25, kSettingsStep = 18, kLastCallStep = 6, kCallsStep = 7, kProtocolStep = 7,
-             kTerminalStep = 16, kPasswordStep = 9, kScriptStep = 14 };
+enum : int {
+    kPhoneStep = 25,
+    kSettingsStep = 18,
+    kLastCallStep = 6,
+    kCallsStep = 7,
+    kProtocolStep = 7,
+    kTerminalStep = 16,
+    kPasswordStep = 9,
+    kScriptStep = 14
+};
 
 void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
     const int d = digitWidth;

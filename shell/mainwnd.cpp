@@ -104,8 +104,7 @@ void OnListNotification(int code) {
         listHasFocus = 0;
         RedrawSelected();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -182,7 +181,6 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
         HANDLE_MSG(window, WM_INITMENU, OnInitMenu);
         HANDLE_MSG(window, WM_COMMAND, OnCommand);
         HANDLE_MSG(window, WM_VKEYTOITEM, OnVkeyToItem);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

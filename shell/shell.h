@@ -68,11 +68,11 @@ INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 // ---- Help pages, shown in the user's browser (help.cpp)
 
 // The help pages that stand for the old help file's requests.
-constexpr const char kHelpContents[] = "index.html";           // Help Contents, F1
-constexpr const char kHelpSearch[] = "search.html";            // Search for Help on...
-constexpr const char kHelpHowTo[] = "using-help.html";         // How to Use Help
-constexpr const char kHelpEntryData[] = "entrydata.html";      // context 1
-constexpr const char kHelpFieldDef[] = "fielddef.html";        // context 2
+constexpr const char kHelpContents[] = "index.html";       // Help Contents, F1
+constexpr const char kHelpSearch[] = "search.html";        // Search for Help on...
+constexpr const char kHelpHowTo[] = "using-help.html";     // How to Use Help
+constexpr const char kHelpEntryData[] = "entrydata.html";  // context 1
+constexpr const char kHelpFieldDef[] = "fielddef.html";    // context 2
 constexpr int kHelpContextEntryData = 1;
 constexpr int kHelpContextFieldDef = 2;
 // Opens one page of the HTML help (next to the executable) in the user's

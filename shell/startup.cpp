@@ -69,8 +69,8 @@ BOOL InitInstance(HINSTANCE instance, int showCommand) {
     RECT client;
     GetClientRect(mainWindow, &client);
     int width = client.right, height = client.bottom;
-    statusBar = CreateWindowA(kInfoClass, nullptr, WS_CHILD | WS_VISIBLE, 0, height - 22, width, height,
-                              mainWindow, reinterpret_cast<HMENU>(ID_STATUSBAR), instance, nullptr);
+    statusBar = CreateWindowA(kInfoClass, nullptr, WS_CHILD | WS_VISIBLE, 0, height - 22, width, height, mainWindow,
+                              reinterpret_cast<HMENU>(ID_STATUSBAR), instance, nullptr);
     if (!statusBar) return FALSE;
     UpdateWindow(statusBar);
 

@@ -50,8 +50,8 @@ namespace {
 
 void OnCreate(HWND window) {
     HDC dc = GetDC(window);
-    HFONT font = CreateFontA(-MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT font = CreateFontA(-MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     SelectObject(dc, font);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -66,19 +66,15 @@ void OnCreate(HWND window) {
 
 LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        OnCreate(window);
-        return 0;
+    case WM_CREATE: OnCreate(window); return 0;
     case WM_PAINT:
         // A bar that is not (or no longer) the program's bar is only validated,
         // so that its paint request does not come back for ever.
         if (window != statusBar) break;
         PaintStatus(1);
         return 0;
-    case WM_SIZE:
-        return 0;  // CS_HREDRAW repaints the whole bar when its width changes
-    default:
-        break;
+    case WM_SIZE: return 0;  // CS_HREDRAW repaints the whole bar when its width changes
+    default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -18,7 +18,7 @@ namespace portable {
 // selection flag of each.
 struct MemoryList {
     int32_t count = 0;
-    std::vector<bool> selected;   // one flag per item
+    std::vector<bool> selected;  // one flag per item
     bool redraw = true;
 };
 
@@ -35,7 +35,7 @@ struct ShownMessage {
     std::string caption;
     std::string text;
     unsigned flags = 0;
-    int id = 0;   // the string the text was loaded from
+    int id = 0;  // the string the text was loaded from
 };
 const std::vector<ShownMessage>& Messages();
 void ClearMessages();

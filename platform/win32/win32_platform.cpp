@@ -23,9 +23,7 @@ bool IsReplacing(FileHandle f) { return (f & kReplacingTag) != 0; }
 ReplacingFile* AsReplacing(FileHandle f) { return reinterpret_cast<ReplacingFile*>(f & ~kReplacingTag); }
 HANDLE AsHandle(FileHandle f) { return IsReplacing(f) ? AsReplacing(f)->handle : reinterpret_cast<HANDLE>(f); }
 
-FileHandle FromHandle(HANDLE h) {
-    return h == INVALID_HANDLE_VALUE ? kFileError : reinterpret_cast<FileHandle>(h);
-}
+FileHandle FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? kFileError : reinterpret_cast<FileHandle>(h); }
 
 }  // namespace
 
@@ -37,8 +35,8 @@ FileHandle FileOpenRead(const char* path) {
 }
 
 FileHandle FileCreate(const char* path) {
-    return FromHandle(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    return FromHandle(
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
@@ -73,8 +71,8 @@ void FileClose(FileHandle f) {
 // A name of the system's devices (NUL, COM1, a pipe) is no disk file: it
 // cannot be replaced, and takes the bytes in place.
 static bool IsDevice(const char* path) {
-    HANDLE h = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool device = GetFileType(h) != FILE_TYPE_DISK;
     CloseHandle(h);
@@ -168,7 +166,8 @@ void ListAddItem(ListRef list) {
     if (list) SendMessageA(AsHwnd(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kEmptyItem));
 }
 void ListInsertItem(ListRef list, int32_t index) {
-    if (list) SendMessageA(AsHwnd(list), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(kEmptyItem));
+    if (list)
+        SendMessageA(AsHwnd(list), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(kEmptyItem));
 }
 void ListDeleteItem(ListRef list, int32_t index) {
     if (list) SendMessageA(AsHwnd(list), LB_DELETESTRING, static_cast<WPARAM>(index), 0);

@@ -18,14 +18,27 @@ namespace {
 
 // The standard 16-colour palette, in the order Windows numbers it.
 enum Colour : uint8_t {
-    Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White
 };
 constexpr uint8_t kPalette[16][3] = {  // R, G, B
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 // A picture of palette indices plus a transparency flag per pixel.
 struct Canvas {
@@ -53,16 +66,11 @@ struct Glyph {
 };
 
 constexpr Glyph kGlyphs[] = {
-    {'0', 3, {"###", "#.#", "#.#", "#.#", "###"}},
-    {'1', 1, {"#", "#", "#", "#", "#"}},
-    {'.', 1, {".", ".", ".", ".", "#"}},
-    {'2', 3, {"###", "..#", "###", "#..", "###"}},
-    {'3', 3, {"###", "..#", ".##", "..#", "###"}},
-    {'4', 3, {"#.#", "#.#", "###", "..#", "..#"}},
-    {'5', 3, {"###", "#..", "###", "..#", "###"}},
-    {'6', 3, {"###", "#..", "###", "#.#", "###"}},
-    {'7', 3, {"###", "..#", ".#.", ".#.", ".#."}},
-    {'8', 3, {"###", "#.#", "###", "#.#", "###"}},
+    {'0', 3, {"###", "#.#", "#.#", "#.#", "###"}}, {'1', 1, {"#", "#", "#", "#", "#"}},
+    {'.', 1, {".", ".", ".", ".", "#"}},           {'2', 3, {"###", "..#", "###", "#..", "###"}},
+    {'3', 3, {"###", "..#", ".##", "..#", "###"}}, {'4', 3, {"#.#", "#.#", "###", "..#", "..#"}},
+    {'5', 3, {"###", "#..", "###", "..#", "###"}}, {'6', 3, {"###", "#..", "###", "#.#", "###"}},
+    {'7', 3, {"###", "..#", ".#.", ".#.", ".#."}}, {'8', 3, {"###", "#.#", "###", "#.#", "###"}},
     {'9', 3, {"###", "#.#", "###", "..#", "###"}},
 };
 
@@ -92,7 +100,7 @@ void DrawLabel(Canvas& c, int x, int y, const char* text, uint8_t ink) {
 // ---- The badges: a yellow plate with a white highlight along its top and a
 // dark rounded border, the rate in thousands written on it.
 
-constexpr const char* kBadgeLabels[12] = {"110", "300", "600",  "1.2",  "2.4",  "4.8",
+constexpr const char* kBadgeLabels[12] = {"110", "300",  "600",  "1.2",  "2.4",  "4.8",
                                           "9.6", "14.4", "19.2", "38.4", "57.6", "115.2"};
 
 void DrawBadge(Canvas& c, int left, const char* label) {
@@ -310,8 +318,7 @@ bool SameAsFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
     std::vector<uint8_t> have((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (have != bytes) {
-        std::fprintf(stderr, "%s: differs from what the generator draws; run badgegen on resources/\n",
-                     path.c_str());
+        std::fprintf(stderr, "%s: differs from what the generator draws; run badgegen on resources/\n", path.c_str());
         return false;
     }
     return true;

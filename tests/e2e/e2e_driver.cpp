@@ -146,8 +146,8 @@ public:
             UINT command;
             char popup, item;
         };
-        static const Keys keys[] = {{kOpen, 'f', 'o'},       {kSaveAs, 'f', 'a'},      {kCopy, 'e', 'c'},
-                                    {kPaste, 'e', 'p'},      {kShortView, 'v', 's'},   {kLongView, 'v', 'l'}};
+        static const Keys keys[] = {{kOpen, 'f', 'o'},  {kSaveAs, 'f', 'a'},    {kCopy, 'e', 'c'},
+                                    {kPaste, 'e', 'p'}, {kShortView, 'v', 's'}, {kLongView, 'v', 'l'}};
         for (const Keys& k : keys)
             if (k.command == command) {
                 PostMessageA(main_, WM_SYSCOMMAND, SC_KEYMENU, k.popup);
@@ -301,7 +301,8 @@ void OpenTelixSaveProcommPlus(const Paths& p) {
     std::string shown;
     Check(app.PeekFileType(kSaveAs, &shown) == 3, "Save As does not start on Telix");
     // (Wine's dialog opens in the file's folder and shows the name alone.)
-    Check(shown == in || shown == "e2e_three.fon", "Save As does not start with the opened file but with \"" + shown + "\"");
+    Check(shown == in || shown == "e2e_three.fon",
+          "Save As does not start with the opened file but with \"" + shown + "\"");
     if (!app.ChooseFile(kSaveAs, out, 2)) return;
     app.ListCount();  // answered once the writer is done
     if (WaitForFile(out)) SameBytes(out, p.In("e2e_three_expected.dir"));
@@ -347,7 +348,8 @@ void CopyBetweenTwoPrograms(const Paths& p) {
     first.Send(first.List(), LB_SETSEL, TRUE, 2);
     first.Menu(kCopy);
     UINT records = RegisterClipboardFormatA("ZOLK");
-    if (!WaitFor([&] { return IsClipboardFormatAvailable(records) != 0; })) return Fail("Copy put nothing on the clipboard");
+    if (!WaitFor([&] { return IsClipboardFormatAvailable(records) != 0; }))
+        return Fail("Copy put nothing on the clipboard");
     first.Settle();
     // Pasted behind the last selected entry.
     second.Send(second.List(), LB_SETSEL, TRUE, 1);
@@ -409,12 +411,18 @@ void EditByDoubleClick(const Paths& p) {
 }
 
 bool RunScenario(const std::string& name, const Paths& p) {
-    if (name == "open-telix-save-procommplus") OpenTelixSaveProcommPlus(p);
-    else if (name == "import-text-save-telix") ImportTextSaveTelix(p);
-    else if (name == "copy-between-two-programs") CopyBetweenTwoPrograms(p);
-    else if (name == "wrong-type-empties-the-list") WrongTypeEmptiesTheList(p);
-    else if (name == "edit-by-double-click") EditByDoubleClick(p);
-    else return false;
+    if (name == "open-telix-save-procommplus")
+        OpenTelixSaveProcommPlus(p);
+    else if (name == "import-text-save-telix")
+        ImportTextSaveTelix(p);
+    else if (name == "copy-between-two-programs")
+        CopyBetweenTwoPrograms(p);
+    else if (name == "wrong-type-empties-the-list")
+        WrongTypeEmptiesTheList(p);
+    else if (name == "edit-by-double-click")
+        EditByDoubleClick(p);
+    else
+        return false;
     return true;
 }
 
@@ -435,7 +443,8 @@ void WriteBigTelix(const std::string& path) {
         e[67] = 'Z';
         e[71] = 1;
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
 // A text list of `count` lines: the name in columns 0 to 10.
@@ -538,8 +547,7 @@ void RunBenchmark(const Paths& p, int runs) {
         app.Send(GetDlgItem(fields, 57), EM_SETSEL, 0, 11);
         auto start = std::chrono::steady_clock::now();
         PostMessageA(fields, WM_COMMAND, 51, 0);
-        if (!WaitFor([&] { return app.ListCount() == kTextLines; }, 120000))
-            return Fail("the text list did not load");
+        if (!WaitFor([&] { return app.ListCount() == kTextLines; }, 120000)) return Fail("the text list did not load");
         WaitPainted(app);
         import.push_back(Ms(start));
 

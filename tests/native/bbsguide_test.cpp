@@ -72,12 +72,13 @@ TEST(BbsGuideRead, FileWithoutNameOrAddressColumnIsRefused) {
 }
 
 TEST(BbsGuideRead, DamagedRowsAreReadAndNoted) {
-    ListReadResult r = Read("bbsName,TelnetAddress\n"
-                            "A,a.example,extra\n"
-                            "B\"x,b.example\n"
-                            "\"C\"tail,c.example\n"
-                            "\n"
-                            "\"D,d.example\n");
+    ListReadResult r = Read(
+        "bbsName,TelnetAddress\n"
+        "A,a.example,extra\n"
+        "B\"x,b.example\n"
+        "\"C\"tail,c.example\n"
+        "\n"
+        "\"D,d.example\n");
     ASSERT_EQ(r.entries.size(), 3u) << AllNotes(r.notes);
     EXPECT_EQ(r.entries[1].name, "B\"x");
     EXPECT_EQ(r.entries[2].name, "Ctail");
@@ -88,9 +89,12 @@ TEST(BbsGuideRead, DamagedRowsAreReadAndNoted) {
 
 TEST(BbsGuideRead, HeaderOnlyAndHugeLists) {
     EXPECT_TRUE(Read("bbsName,TelnetAddress\r\n").entries.empty());
-    std::string text = "\xEF\xBB\xBF" "bbsName,TelnetAddress,bbsPort\r\n";
+    std::string text =
+        "\xEF\xBB\xBF"
+        "bbsName,TelnetAddress,bbsPort\r\n";
     for (int i = 0; i < 100000; ++i)
-        text += "Board " + std::to_string(i) + ",bbs" + std::to_string(i) + ".example.org," + std::to_string(i % 65536) + "\r\n";
+        text += "Board " + std::to_string(i) + ",bbs" + std::to_string(i) + ".example.org," +
+                std::to_string(i % 65536) + "\r\n";
     ListReadResult r = Read(text);
     ASSERT_EQ(r.entries.size(), 100000u);
     EXPECT_EQ(r.entries[99999].name, "Board 99999");

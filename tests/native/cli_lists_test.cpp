@@ -94,15 +94,15 @@ TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
         {"list.txt", csvText, 0, "\r\nA,555,"},   // contents before the .txt rule
         {"list.lst", jsonText, 0, "\r\nA,555,"},  // contents before the name
         {"list", " \n" + jsonText, 0, "\r\nA,555,"},
-        {"sync.dat", "; a list\n[A]\n\tAddress        =a.example\n\tConnectionType =Telnet\n", 0,
-         "\r\nA,a.example,"},
-        {"fonebook.txt", "# Qodem Phonebook\n#\n\n[entry]\nname=A\naddress=555\nmethod=MODEM\nkeybindings_filename=\n", 0,
-         "\r\nA,555,"},
+        {"sync.dat", "; a list\n[A]\n\tAddress        =a.example\n\tConnectionType =Telnet\n", 0, "\r\nA,a.example,"},
+        {"fonebook.txt", "# Qodem Phonebook\n#\n\n[entry]\nname=A\naddress=555\nmethod=MODEM\nkeybindings_filename=\n",
+         0, "\r\nA,555,"},
         {"bbslist.csv", "bbsName,TelnetAddress,bbsPort\r\nA,a.example,2323\r\n", 0, "\r\nA,a.example:2323,"},
         {"empty.lst", "", 0, "comment\r\n"},
         {"empty.json", "", 0, "comment\r\n"},
         {"empty.csv", "", 0, "comment\r\n"},
-        {"odd.bin", "xyz", 2, "give --from procomm | procomm-plus | telix | text | syncterm | qodem | csv | bbsguide | json"},
+        {"odd.bin", "xyz", 2,
+         "give --from procomm | procomm-plus | telix | text | syncterm | qodem | csv | bbsguide | json"},
     };
     for (const Case& c : cases) {
         std::string path = PathOf(c.name);
@@ -246,7 +246,8 @@ TEST_F(CliTest, MergeDedupeDropsLaterCopies) {
     std::string out = PathOf("out.json");
     CliRun r = Dialmorph("merge --dedupe --to json '" + out + "' '" + csv + "' '" + fon + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "dialmorph: merge: 3 duplicate entries dropped (same connection, address and port as an earlier one)\n");
+    EXPECT_EQ(r.err,
+              "dialmorph: merge: 3 duplicate entries dropped (same connection, address and port as an earlier one)\n");
     ListReadResult back = ParseJson(Text(ReadBytes(out)));
     std::vector<std::string> names;
     for (const WideEntry& w : back.entries) names.push_back(w.name);

@@ -75,7 +75,8 @@ TEST_F(CliTest, MergeTakesEveryInputInOrderAcrossFormats) {
         int status;
         std::string err;
     } cases[] = {
-        {"merge --from telix --from telix --to telix o '" + fon + "' '" + fon + "' '" + fon + "'", 2, "one per input: 2 --from for 3 inputs"},
+        {"merge --from telix --from telix --to telix o '" + fon + "' '" + fon + "' '" + fon + "'", 2,
+         "one per input: 2 --from for 3 inputs"},
         {"merge --from procomm --to telix o '" + fon + "'", 1, "Read Procomm File: File is the wrong size"},
         {"merge --to telix o - -", 2, "standard input only once"},
         {"merge --to telix '" + out + "'", 2, "at least one INPUT"},
@@ -96,8 +97,9 @@ TEST_F(CliTest, MergeATextListWithADirectoryAndReport) {
     // 14400 baud comes only from a text list or the Entry Data dialog; Telix has no code for it.
     CliRun r = Dialmorph("merge --to telix --report " + fields + " '" + out + "' '" + fon + "' '" + list + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "2 'Pearly Gates             ': baud rate 14400 becomes 9600\n"
-                     "summary: 6 entries to telix: 5 come back as they were, 1 lose something, 0 not written\n");
+    EXPECT_EQ(r.out,
+              "2 'Pearly Gates             ': baud rate 14400 becomes 9600\n"
+              "summary: 6 entries to telix: 5 come back as they were, 1 lose something, 0 not written\n");
     std::vector<std::string> names = NamesOf(RecordsOf(ReadTelixFile, out));
     ASSERT_EQ(names.size(), 6u);
     EXPECT_EQ(names[0], "Fon0");
@@ -163,8 +165,9 @@ TEST_F(CliTest, ReportOnTheCommandLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("1 'Joe's BBS': password dropped; "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("protocol Zmodem becomes Modem7"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nsummary: 1 entry to procomm-plus: 0 come back as they were, 1 lose something, 0 not written\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\nsummary: 1 entry to procomm-plus: 0 come back as they were, 1 lose something, 0 not written\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(Files(), (std::vector<std::string>{"in.fon"}));
     EXPECT_EQ(Dialmorph("convert --to procomm-plus --report --dry-run '" + fon + "'").out, r.out);
@@ -208,8 +211,8 @@ protected:
         WriteBytes(PathOf("win/dialmorph.exe"), {'M', 'Z', 1});
         WriteBytes(PathOf("win/dialmorph-cli.exe"), {'M', 'Z', 2});
         std::string cmd = "'" + std::string(DM_SOURCE_DIR) + "/scripts/package' --no-build --no-strip --native-bin '" +
-                          nativeBin + "' --windows-bin '" + PathOf("win") + "' --help-dir '" + helpDir +
-                          "' --out '" + PathOf("out") + "'";
+                          nativeBin + "' --windows-bin '" + PathOf("win") + "' --help-dir '" + helpDir + "' --out '" +
+                          PathOf("out") + "'";
         std::string outPath = PathOf("pkg.out"), errPath = PathOf("pkg.err");
         int raw = std::system((cmd + " >'" + outPath + "' 2>'" + errPath + "'").c_str());
         CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
@@ -237,8 +240,8 @@ TEST_F(PackageTest, TheZipAndTheTarballHoldWhatTheyShould) {
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), zip);
 
     std::string listing = Run("zip -sf '" + zip + "'");
-    for (std::string f : {"dialmorph.exe", "dialmorph-cli.exe", "README.txt", "help/index.html",
-                                 "help/entry-data.html"})
+    for (std::string f :
+         {"dialmorph.exe", "dialmorph-cli.exe", "README.txt", "help/index.html", "help/entry-data.html"})
         EXPECT_NE(listing.find("  " + win + "/" + f + "\n"), std::string::npos) << f << "\n" << listing;
     EXPECT_NE(listing.find("Total 7 entries"), std::string::npos) << listing;  // the two folders and five files
 

@@ -25,9 +25,10 @@ TEST_F(CliTest, ConvertsAcrossFormatsAndDetectsTheInputType) {
 
     r = Dialmorph("list --json '" + back + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"name\": \"Café BBS\", \"phone\": \"555-0100\", \"password\": \" \", \"script\": \"CAFE.SLC\", "
-                         "\"baudCode\": 6"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"name\": \"Café BBS\", \"phone\": \"555-0100\", \"password\": \" \", \"script\": \"CAFE.SLC\", "
+                   "\"baudCode\": 6"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.front(), '[');
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "]\n");
@@ -111,7 +112,7 @@ TEST_F(CliTest, MessagesSayWhatHappened) {
         std::string args;
         std::string input;  // standard input
         int status;
-        std::string err;    // a part of stderr ("" : stderr is empty)
+        std::string err;  // a part of stderr ("" : stderr is empty)
     } cases[] = {
         {"list '" + folder + "'", "/dev/null", 1, "folder: Is a directory\n"},
         {"convert --to telix '" + folder + "' '" + PathOf("o.fon") + "'", "/dev/null", 1, "folder: Is a directory\n"},
@@ -161,12 +162,12 @@ TEST_F(CliTest, ConvertsATextListToEachFormat) {
     struct Target {
         const char* type;
         void (*reader)(WindowRef);
-    } targets[] = {
-        {"procomm", ReadProcommFile}, {"procomm-plus", ReadProcommPlusFile}, {"telix", ReadTelixFile}};
+    } targets[] = {{"procomm", ReadProcommFile}, {"procomm-plus", ReadProcommPlusFile}, {"telix", ReadTelixFile}};
     for (const Target& t : targets) {
         SCOPED_TRACE(t.type);
         std::string out = PathOf(std::string("out.") + t.type);
-        CliRun r = Dialmorph("convert --from text " + kBbsFields + " --to " + t.type + " '" + kBbsList + "' '" + out + "'");
+        CliRun r =
+            Dialmorph("convert --from text " + kBbsFields + " --to " + t.type + " '" + kBbsList + "' '" + out + "'");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
 

@@ -24,8 +24,8 @@ TEST(DirEntryTables, SettingsLookupsAndFallBacks) {
         const char* stop;
         char parity;
     } cases[] = {
-        {0, '4', "1", 'N'},      {1, '5', "1\xBD", 'E'}, {2, '6', "2", 'O'},  {3, '7', "1", 'M'},
-        {4, '8', "1", 'S'},      {5, '8', "1", 'N'},     {0x80, '8', "1", 'N'}, {0xFF, '8', "1", 'N'},
+        {0, '4', "1", 'N'}, {1, '5', "1\xBD", 'E'}, {2, '6', "2", 'O'},    {3, '7', "1", 'M'},
+        {4, '8', "1", 'S'}, {5, '8', "1", 'N'},     {0x80, '8', "1", 'N'}, {0xFF, '8', "1", 'N'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DataBitsDigit(c.code), c.data) << int(c.code);

@@ -22,7 +22,7 @@ protected:
     enum class Point { Allocation, Write, Read };
 
     struct Operation {
-        std::function<void()> setUp;             // from a clean program
+        std::function<void()> setUp;  // from a clean program
         std::function<void()> run;
         // Checks the state a run leaves when the given point failed.
         std::function<void(Point, int)> checkFailed;
@@ -158,8 +158,8 @@ protected:
 
     // Blocks alive beyond the table's and the clipboard's are leaks.
     void ExpectNoLeak(const char* when) {
-        int owned = (entryTable.entryBlock != 0) + (ClipGetData(recordClipFormat) != 0) +
-                    (ClipGetData(countClipFormat) != 0);
+        int owned =
+            (entryTable.entryBlock != 0) + (ClipGetData(recordClipFormat) != 0) + (ClipGetData(countClipFormat) != 0);
         EXPECT_EQ(fake::LiveBlocks(), baseline_ + owned) << "blocks leaked by the " << when;
     }
 
@@ -180,9 +180,9 @@ private:
 
     static void Arm(Point kind, int n) {
         switch (kind) {
-            case Point::Allocation: fake::FailAllocation(n); break;
-            case Point::Write: fake::FailWrite(n); break;
-            case Point::Read: fake::FailRead(n); break;
+        case Point::Allocation: fake::FailAllocation(n); break;
+        case Point::Write: fake::FailWrite(n); break;
+        case Point::Read: fake::FailRead(n); break;
         }
     }
 

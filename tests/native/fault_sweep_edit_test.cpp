@@ -34,8 +34,13 @@ protected:
     };
 
     Snapshot State() {
-        return {entryTable.entryBlock, TableBytes(), entryTable.entryCount, list().count, Selection(),
-                ClipBytes(recordClipFormat), ClipBytes(countClipFormat)};
+        return {entryTable.entryBlock,
+                TableBytes(),
+                entryTable.entryCount,
+                list().count,
+                Selection(),
+                ClipBytes(recordClipFormat),
+                ClipBytes(countClipFormat)};
     }
 
     Operation Command(void (*command)(WindowRef), int captionId, int32_t entries) {
@@ -57,7 +62,7 @@ protected:
 TEST_F(EditSweep, CutAndCopyChangeNothingWhenABlockIsMissing) {
     Counts cut = Sweep(Command(CmdEditCut, IDS_EDIT_CUT, 7), {Point::Allocation});
     Counts copy = Sweep(Command(CmdEditCopy, IDS_EDIT_COPY, 7), {Point::Allocation});
-    EXPECT_EQ(cut.allocations, 2);   // the records block, the count block
+    EXPECT_EQ(cut.allocations, 2);  // the records block, the count block
     EXPECT_EQ(copy.allocations, 2);
     RecordProperty("cut_allocation_points", cut.allocations);
     RecordProperty("copy_allocation_points", copy.allocations);

@@ -103,15 +103,14 @@ TEST_P(FormatSweep, WriterFailuresKeepThePreviousFile) {
     fake::FailCommit(false);
     op.checkFailed(Point::Write, 0);
     ExpectNoLeak("failed commit");
-    std::printf("[ sweep    ] write %s: %d allocation points, %d write points, 1 commit\n", f.name,
-                counts.allocations, counts.writes);
+    std::printf("[ sweep    ] write %s: %d allocation points, %d write points, 1 commit\n", f.name, counts.allocations,
+                counts.writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFormat, FormatSweep, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EachFormat, FormatSweep, ::testing::ValuesIn(kFormats), [](const auto& info) {
+    std::string n = info.param.name;
+    n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+    return n;
+});
 
 }  // namespace

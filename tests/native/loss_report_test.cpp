@@ -57,30 +57,30 @@ DirEntry PlusPlain(const std::string& name) {
 
 std::vector<DirEntry> Entries() {
     DirEntry joe = Record("Joe's BBS", "555-1234", "JOE.SLC", "secret");
-    joe.baudCode = 7;       // 14400
-    joe.dataBitsCode = 1;   // 5
-    joe.stopBitsCode = 1;   // 1.5
-    joe.parityCode = 3;     // Mark
+    joe.baudCode = 7;      // 14400
+    joe.dataBitsCode = 1;  // 5
+    joe.stopBitsCode = 1;  // 1.5
+    joe.parityCode = 3;    // Mark
     std::strcpy(joe.lastCall, "940315");
     joe.totalCalls = 12;
-    joe.protocolCode = 8;   // Zmodem
-    joe.terminalCode = 5;   // AVATAR
+    joe.protocolCode = 8;  // Zmodem
+    joe.terminalCode = 5;  // AVATAR
     joe.prefixCode = 2;
     joe.options = 0x1F;
 
     DirEntry lengthy = Record("The Twenty-Five Char Name", "1-800-555-0100123", "LONGNAME.SLC", "fourteen chars");
-    lengthy.baudCode = 10;     // 57600
+    lengthy.baudCode = 10;  // 57600
     lengthy.dataBitsCode = 4;
-    lengthy.parityCode = 7;    // no such parity
-    lengthy.protocolCode = 0;  // Xmodem
-    lengthy.terminalCode = 17; // VT100
+    lengthy.parityCode = 7;     // no such parity
+    lengthy.protocolCode = 0;   // Xmodem
+    lengthy.terminalCode = 17;  // VT100
 
     DirEntry blankName = Plain(std::string(24, ' '));
 
     DirEntry batch = Plain("Batch");
-    batch.baudCode = 0;        // 110
-    batch.protocolCode = 21;   // Ymodem G Batch
-    batch.terminalCode = 11;   // TVI 910
+    batch.baudCode = 0;       // 110
+    batch.protocolCode = 21;  // Ymodem G Batch
+    batch.terminalCode = 11;  // TVI 910
 
     DirEntry stray = Plain("Stray");
     stray.reserved[0] = 1;
@@ -96,7 +96,8 @@ TEST_F(LossReportTest, EachKindOfLossForEachFormat) {
         std::vector<std::string> lines;
     } cases[] = {
         {"procomm",
-         {"2 'Joe's BBS': password dropped; baud rate 14400 becomes 9600; data bits 5 becomes 8; stop bits 1½ becomes 1; "
+         {"2 'Joe's BBS': password dropped; baud rate 14400 becomes 9600; data bits 5 becomes 8; stop bits 1½ becomes "
+          "1; "
           "last call 940315 dropped; total calls 12 dropped; protocol Zmodem dropped (comes back as Xmodem CRC); "
           "terminal AVATAR dropped (comes back as ANSI-BBS); dialing prefix 3 dropped (comes back as 1); "
           "Add LF dropped; use DEL for BS dropped; Strip high order bit dropped",
@@ -113,7 +114,8 @@ TEST_F(LossReportTest, EachKindOfLossForEachFormat) {
         {"procomm-plus",
          {"1 'Plain': last call never becomes 000000; protocol Xmodem CRC becomes Xmodem; "
           "terminal ANSI-BBS becomes ANSI",
-          "2 'Joe's BBS': password dropped; baud rate 14400 becomes 9600; data bits 5 becomes 8; stop bits 1½ becomes 1; "
+          "2 'Joe's BBS': password dropped; baud rate 14400 becomes 9600; data bits 5 becomes 8; stop bits 1½ becomes "
+          "1; "
           "protocol Zmodem becomes Modem7; terminal AVATAR becomes ANSI; dialing prefix 3 dropped (comes back as 1); "
           "Add LF dropped; use DEL for BS dropped; Strip high order bit dropped",
           "3 'The Twenty-Five Char Name': password dropped; script cut to 8 characters; baud rate 57600 becomes 19200; "
@@ -121,13 +123,15 @@ TEST_F(LossReportTest, EachKindOfLossForEachFormat) {
           "Destructive BS off becomes on",
           "4 '                        ': the entry is lost: reading the file back does not give it",
           "5 'Batch': baud rate 110 becomes 300; last call never becomes 000000",
-          "6 'Stray': last call never becomes 000000; protocol Xmodem CRC becomes Xmodem; terminal ANSI-BBS becomes ANSI; "
+          "6 'Stray': last call never becomes 000000; protocol Xmodem CRC becomes Xmodem; terminal ANSI-BBS becomes "
+          "ANSI; "
           "other bytes of the record change",
           "summary: 7 entries to procomm-plus: 1 come back as they were, 6 lose something, 0 not written"}},
         {"telix",
          {"2 'Joe's BBS': baud rate 14400 becomes 9600; data bits 5 becomes 8; stop bits 1½ becomes 1",
           "3 'The Twenty-Five Char Name': protocol Xmodem becomes Xmodem CRC; terminal VT100 becomes VT102",
-          "5 'Batch': baud rate 110 becomes 300; protocol Ymodem G Batch becomes Ymodem G; terminal TVI 910 becomes TTY",
+          "5 'Batch': baud rate 110 becomes 300; protocol Ymodem G Batch becomes Ymodem G; terminal TVI 910 becomes "
+          "TTY",
           "6 'Stray': other bytes of the record change",
           "summary: 7 entries to telix: 3 come back as they were, 4 lose something, 0 not written"}},
     };

@@ -11,15 +11,23 @@ struct ProcommSlot {
 };
 
 Bytes SlotBytes(const ProcommSlot& s) {
-    Bytes b = Cat({Field(s.name, 25), Field(s.phone, 15), Field(s.baud, 5), {0, s.parity, s.dataBits, s.stopBits, s.echo},
-                   Field(s.script, 9), {0}});
+    Bytes b = Cat({Field(s.name, 25),
+                   Field(s.phone, 15),
+                   Field(s.baud, 5),
+                   {0, s.parity, s.dataBits, s.stopBits, s.echo},
+                   Field(s.script, 9),
+                   {0}});
     EXPECT_EQ(b.size(), 60u);
     return b;
 }
 
 // The filler slot, typed out.
-const Bytes kFiller = Cat({Field(std::string(24, ' '), 25), Bytes(15, ' '), Field("1200", 5), {0, 'N', '8', '1', 'N'},
-                           Field(std::string(8, ' '), 9), {0}});
+const Bytes kFiller = Cat({Field(std::string(24, ' '), 25),
+                           Bytes(15, ' '),
+                           Field("1200", 5),
+                           {0, 'N', '8', '1', 'N'},
+                           Field(std::string(8, ' '), 9),
+                           {0}});
 
 // A file of 100 filler slots with the given slots put in place.
 Bytes ProcommFile(const std::vector<std::pair<int, ProcommSlot>>& slots) {
@@ -172,14 +180,17 @@ TEST_F(ProcommTest, WriteTranslatesEverySetting) {
         size_t offset;
         std::string expected;
     } cases[] = {
-        {&DirEntry::baudCode, 0, 40, " 300"}, {&DirEntry::baudCode, 1, 40, " 300"}, {&DirEntry::baudCode, 2, 40, " 300"},
-        {&DirEntry::baudCode, 3, 40, "1200"}, {&DirEntry::baudCode, 4, 40, "2400"}, {&DirEntry::baudCode, 5, 40, "4800"},
-        {&DirEntry::baudCode, 6, 40, "9600"}, {&DirEntry::baudCode, 7, 40, "9600"}, {&DirEntry::baudCode, 11, 40, "9600"},
-        {&DirEntry::baudCode, 12, 40, "2400"},
-        {&DirEntry::parityCode, 0, 46, "N"},  {&DirEntry::parityCode, 1, 46, "E"},  {&DirEntry::parityCode, 2, 46, "O"},
-        {&DirEntry::parityCode, 3, 46, "M"},  {&DirEntry::parityCode, 4, 46, "S"},  {&DirEntry::parityCode, 5, 46, "N"},
-        {&DirEntry::dataBitsCode, 3, 47, "7"}, {&DirEntry::dataBitsCode, 4, 47, "8"}, {&DirEntry::dataBitsCode, 1, 47, "8"},
-        {&DirEntry::stopBitsCode, 2, 48, "2"}, {&DirEntry::stopBitsCode, 1, 48, "1"}, {&DirEntry::stopBitsCode, 0, 48, "1"},
+        {&DirEntry::baudCode, 0, 40, " 300"},    {&DirEntry::baudCode, 1, 40, " 300"},
+        {&DirEntry::baudCode, 2, 40, " 300"},    {&DirEntry::baudCode, 3, 40, "1200"},
+        {&DirEntry::baudCode, 4, 40, "2400"},    {&DirEntry::baudCode, 5, 40, "4800"},
+        {&DirEntry::baudCode, 6, 40, "9600"},    {&DirEntry::baudCode, 7, 40, "9600"},
+        {&DirEntry::baudCode, 11, 40, "9600"},   {&DirEntry::baudCode, 12, 40, "2400"},
+        {&DirEntry::parityCode, 0, 46, "N"},     {&DirEntry::parityCode, 1, 46, "E"},
+        {&DirEntry::parityCode, 2, 46, "O"},     {&DirEntry::parityCode, 3, 46, "M"},
+        {&DirEntry::parityCode, 4, 46, "S"},     {&DirEntry::parityCode, 5, 46, "N"},
+        {&DirEntry::dataBitsCode, 3, 47, "7"},   {&DirEntry::dataBitsCode, 4, 47, "8"},
+        {&DirEntry::dataBitsCode, 1, 47, "8"},   {&DirEntry::stopBitsCode, 2, 48, "2"},
+        {&DirEntry::stopBitsCode, 1, 48, "1"},   {&DirEntry::stopBitsCode, 0, 48, "1"},
         {&DirEntry::options, OPT_ECHO, 49, "Y"}, {&DirEntry::options, 0x1E, 49, "N"},
     };
     std::vector<DirEntry> records;
@@ -212,10 +223,18 @@ TEST_F(ProcommTest, WrittenFileMatchesAHandBuiltFixtureByteForByte) {
     SetTable({e, full});
 
     Bytes expected = Cat({Bytes(150, 0),
-                          Field("Hal's BBS", 25), Field("1-800-555-01234", 15), Field("4800", 5), {0, 'O', '7', '2', 'Y'},
-                          Field("LONGNAME", 9), {0},
-                          Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25), Bytes(15, 0), Field(" 300", 5), {0, 'N', '8', '1', 'N'},
-                          Bytes(9, 0), {0}});
+                          Field("Hal's BBS", 25),
+                          Field("1-800-555-01234", 15),
+                          Field("4800", 5),
+                          {0, 'O', '7', '2', 'Y'},
+                          Field("LONGNAME", 9),
+                          {0},
+                          Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25),
+                          Bytes(15, 0),
+                          Field(" 300", 5),
+                          {0, 'N', '8', '1', 'N'},
+                          Bytes(9, 0),
+                          {0}});
     for (int k = 2; k < 100; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(Save(WriteProcommFile), expected);
     EXPECT_TRUE(fake::Messages().empty());
@@ -247,12 +266,12 @@ TEST_F(ProcommTest, RoundTripKeepsWhatTheFormatHolds) {
         uint8_t DirEntry::*code;
         uint8_t written, readBack;
     } cases[] = {
-        {&DirEntry::baudCode, 0, 1},  {&DirEntry::baudCode, 1, 1},     {&DirEntry::baudCode, 2, 1},
-        {&DirEntry::baudCode, 3, 3},  {&DirEntry::baudCode, 4, 4},     {&DirEntry::baudCode, 5, 5},
-        {&DirEntry::baudCode, 6, 6},  {&DirEntry::baudCode, 9, 6},     {&DirEntry::baudCode, 11, 6},
-        {&DirEntry::parityCode, 1, 1}, {&DirEntry::parityCode, 2, 2},  {&DirEntry::parityCode, 3, 3},
-        {&DirEntry::parityCode, 4, 4}, {&DirEntry::dataBitsCode, 3, 3}, {&DirEntry::dataBitsCode, 4, 4},
-        {&DirEntry::stopBitsCode, 2, 2}, {&DirEntry::stopBitsCode, 1, 0}, {&DirEntry::options, OPT_ECHO, 0x05},
+        {&DirEntry::baudCode, 0, 1},      {&DirEntry::baudCode, 1, 1},     {&DirEntry::baudCode, 2, 1},
+        {&DirEntry::baudCode, 3, 3},      {&DirEntry::baudCode, 4, 4},     {&DirEntry::baudCode, 5, 5},
+        {&DirEntry::baudCode, 6, 6},      {&DirEntry::baudCode, 9, 6},     {&DirEntry::baudCode, 11, 6},
+        {&DirEntry::parityCode, 1, 1},    {&DirEntry::parityCode, 2, 2},   {&DirEntry::parityCode, 3, 3},
+        {&DirEntry::parityCode, 4, 4},    {&DirEntry::dataBitsCode, 3, 3}, {&DirEntry::dataBitsCode, 4, 4},
+        {&DirEntry::stopBitsCode, 2, 2},  {&DirEntry::stopBitsCode, 1, 0}, {&DirEntry::options, OPT_ECHO, 0x05},
         {&DirEntry::options, 0x1E, 0x04},
     };
     std::vector<DirEntry> records;

@@ -14,15 +14,27 @@ struct PlusSlot {
 };
 
 Bytes SlotBytes(const PlusSlot& s) {
-    Bytes b = Cat({Field(s.name, 25), Field(s.phone, 21), U16(s.baud), {s.parity, s.dataBits, s.stopBits, s.echo},
-                   Field(s.script, 9), Field(s.date, 9), U16(s.calls), {s.protocol, s.terminal}});
+    Bytes b = Cat({Field(s.name, 25),
+                   Field(s.phone, 21),
+                   U16(s.baud),
+                   {s.parity, s.dataBits, s.stopBits, s.echo},
+                   Field(s.script, 9),
+                   Field(s.date, 9),
+                   U16(s.calls),
+                   {s.protocol, s.terminal}});
     EXPECT_EQ(b.size(), 74u);
     return b;
 }
 
 // The filler slot, typed out.
-const Bytes kFiller = Cat({Field(std::string(24, ' '), 25), Field(std::string(20, ' '), 21), {0xB0, 0x04}, {0, 8, 1, 0},
-                           Field(std::string(8, ' '), 9), Field("00/00/00", 9), {0, 0}, {4, 2}});
+const Bytes kFiller = Cat({Field(std::string(24, ' '), 25),
+                           Field(std::string(20, ' '), 21),
+                           {0xB0, 0x04},
+                           {0, 8, 1, 0},
+                           Field(std::string(8, ' '), 9),
+                           Field("00/00/00", 9),
+                           {0, 0},
+                           {4, 2}});
 
 Bytes PlusFile(const std::vector<std::pair<int, PlusSlot>>& slots) {
     Bytes file(250, 0);
@@ -188,10 +200,22 @@ TEST_F(ProcommPlusTest, WrittenFileMatchesAHandBuiltFixtureByteForByte) {
     SetTable({e, never});
 
     Bytes expected = Cat({Bytes(250, 0),
-                          Field("Hal's BBS", 25), Field("12345678901234567", 21), {0x00, 0x4B}, {2, 7, 1, 0xFF},
-                          Field("LONGNAME", 9), Field("12/31/93", 9), {0xFF, 0xFF}, {1, 2},
-                          Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25), Bytes(21, 0), {0x2C, 0x01}, {0, 8, 1, 0},
-                          Bytes(9, 0), Field("00/00/00", 9), {0, 0}, {4, 14}});
+                          Field("Hal's BBS", 25),
+                          Field("12345678901234567", 21),
+                          {0x00, 0x4B},
+                          {2, 7, 1, 0xFF},
+                          Field("LONGNAME", 9),
+                          Field("12/31/93", 9),
+                          {0xFF, 0xFF},
+                          {1, 2},
+                          Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25),
+                          Bytes(21, 0),
+                          {0x2C, 0x01},
+                          {0, 8, 1, 0},
+                          Bytes(9, 0),
+                          Field("00/00/00", 9),
+                          {0, 0},
+                          {4, 14}});
     for (int k = 2; k < 200; ++k) expected.insert(expected.end(), kFiller.begin(), kFiller.end());
     EXPECT_EQ(Save(WriteProcommPlusFile), expected);
     EXPECT_TRUE(fake::Messages().empty());
@@ -219,15 +243,24 @@ TEST_F(ProcommPlusTest, RoundTripKeepsWhatTheTablesMapBothWays) {
         uint8_t DirEntry::*code;
         uint8_t written, readBack;
     } cases[] = {
-        {"38400", &DirEntry::baudCode, 9, 8},        {"110", &DirEntry::baudCode, 0, 1},
-        {"4800", &DirEntry::baudCode, 5, 5},         {"Odd", &DirEntry::parityCode, 2, 2},
-        {"Even", &DirEntry::parityCode, 1, 1},       {"Space", &DirEntry::parityCode, 4, 4},
-        {"Ymodem", &DirEntry::protocolCode, 5, 6},   {"Zmodem", &DirEntry::protocolCode, 8, 14},
-        {"Xmodem CRC", &DirEntry::protocolCode, 1, 0}, {"Kermit", &DirEntry::protocolCode, 10, 10},
-        {"Ymodem G Batch", &DirEntry::protocolCode, 21, 21}, {"None", &DirEntry::protocolCode, 20, 20},
-        {"ANSI-BBS", &DirEntry::terminalCode, 4, 3}, {"VT100", &DirEntry::terminalCode, 17, 18},
-        {"AVATAR", &DirEntry::terminalCode, 5, 3},   {"Wyse 100", &DirEntry::terminalCode, 20, 20},
-        {"3270/950", &DirEntry::terminalCode, 0, 0}, {"echo", &DirEntry::options, 0x1F, 0x05},
+        {"38400", &DirEntry::baudCode, 9, 8},
+        {"110", &DirEntry::baudCode, 0, 1},
+        {"4800", &DirEntry::baudCode, 5, 5},
+        {"Odd", &DirEntry::parityCode, 2, 2},
+        {"Even", &DirEntry::parityCode, 1, 1},
+        {"Space", &DirEntry::parityCode, 4, 4},
+        {"Ymodem", &DirEntry::protocolCode, 5, 6},
+        {"Zmodem", &DirEntry::protocolCode, 8, 14},
+        {"Xmodem CRC", &DirEntry::protocolCode, 1, 0},
+        {"Kermit", &DirEntry::protocolCode, 10, 10},
+        {"Ymodem G Batch", &DirEntry::protocolCode, 21, 21},
+        {"None", &DirEntry::protocolCode, 20, 20},
+        {"ANSI-BBS", &DirEntry::terminalCode, 4, 3},
+        {"VT100", &DirEntry::terminalCode, 17, 18},
+        {"AVATAR", &DirEntry::terminalCode, 5, 3},
+        {"Wyse 100", &DirEntry::terminalCode, 20, 20},
+        {"3270/950", &DirEntry::terminalCode, 0, 0},
+        {"echo", &DirEntry::options, 0x1F, 0x05},
         {"1.5 stop", &DirEntry::stopBitsCode, 1, 0},
     };
     std::vector<DirEntry> records;

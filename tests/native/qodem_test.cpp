@@ -33,14 +33,25 @@ TEST(QodemRead, EveryKeyGoesToAFieldOrToTheExtras) {
     EXPECT_EQ(e.stopBitsCode, 2);
     EXPECT_EQ(e.totalCalls, 42u);
     EXPECT_EQ(e.lastCall, "2026-08-05");
-    EXPECT_EQ(e.comment, "First line\n  indented; with = and \"quotes\"\n\n# not a comment here\nENDING is not the end");
+    EXPECT_EQ(e.comment,
+              "First line\n  indented; with = and \"quotes\"\n\n# not a comment here\nENDING is not the end");
     EXPECT_EQ(e.script, "login.scr");
-    const std::pair<const char*, const char*> extras[] = {
-        {"tagged", "true"},       {"doorway", "mixed"},   {"emulation", "ANSI"},  {"codepage", "CP850"},
-        {"quicklearn", "true"},   {"use_modem_cfg", "false"}, {"xonxoff", "true"}, {"rtscts", "false"},
-        {"lock_dte_baud", "false"}, {"use_default_toggles", "false"}, {"toggles", "4097"},
-        {"last_call_time", "13:01:02"}, {"capture_filename", "cap.txt"}, {"translate_8bit_filename", "8bit.xl"},
-        {"translate_unicode_filename", "uni.xl"}, {"keybindings_filename", "keys.kb"}};
+    const std::pair<const char*, const char*> extras[] = {{"tagged", "true"},
+                                                          {"doorway", "mixed"},
+                                                          {"emulation", "ANSI"},
+                                                          {"codepage", "CP850"},
+                                                          {"quicklearn", "true"},
+                                                          {"use_modem_cfg", "false"},
+                                                          {"xonxoff", "true"},
+                                                          {"rtscts", "false"},
+                                                          {"lock_dte_baud", "false"},
+                                                          {"use_default_toggles", "false"},
+                                                          {"toggles", "4097"},
+                                                          {"last_call_time", "13:01:02"},
+                                                          {"capture_filename", "cap.txt"},
+                                                          {"translate_8bit_filename", "8bit.xl"},
+                                                          {"translate_unicode_filename", "uni.xl"},
+                                                          {"keybindings_filename", "keys.kb"}};
     for (const auto& [key, value] : extras) EXPECT_EQ(Extra(e, std::string("qodem.") + key), value) << key;
     EXPECT_EQ(e.extras.size(), std::size(extras));
     EXPECT_TRUE(r.notes.empty()) << AllNotes(r.notes);
@@ -122,8 +133,9 @@ TEST(QodemRead, NotesEndAtAnyBeginningOfEnd) {
 }
 
 TEST(QodemRead, EntryWithoutKeybindingsSwallowsTheNextOne) {
-    ListReadResult r = Read("[entry]\nname=First\naddress=a\n[entry]\nname=Second\nkeybindings_filename=\n"
-                            "[entry]\nname=Third\nkeybindings_filename=\n");
+    ListReadResult r = Read(
+        "[entry]\nname=First\naddress=a\n[entry]\nname=Second\nkeybindings_filename=\n"
+        "[entry]\nname=Third\nkeybindings_filename=\n");
     ASSERT_EQ(r.entries.size(), 2u);
     EXPECT_EQ(r.entries[0].name, "Second");
     EXPECT_EQ(r.entries[0].address, "a");
@@ -221,8 +233,8 @@ TEST(QodemWrite, LineSettingsAndConnections) {
         const char* connection;
         const char* method;
         const char* port;
-    } conns[] = {{"telnet", "TELNET", "23"}, {"ssh", "SSH", "22"}, {"rlogin", "RLOGIN", "513"},
-                 {"raw", "SOCKET", "23"},    {"modem", "MODEM", ""}, {"shell", "CMDLINE", ""},
+    } conns[] = {{"telnet", "TELNET", "23"}, {"ssh", "SSH", "22"},         {"rlogin", "RLOGIN", "513"},
+                 {"raw", "SOCKET", "23"},    {"modem", "MODEM", ""},       {"shell", "CMDLINE", ""},
                  {"sshna", "SSH", "22"},     {"websocket", "TELNET", "23"}};
     for (const Conn& c : conns) {
         WideEntry e;

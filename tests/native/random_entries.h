@@ -14,7 +14,7 @@
 inline void RandomText(std::mt19937& rng, char* field, int capacity) {
     static const char kLetters[] = "aAbBzZ09 -\xC0\xE0\xD7\xF7\xDE\xFE\xDF\xFF";
     int length = static_cast<int>(rng() % static_cast<unsigned>(capacity));  // 0 .. capacity-1
-    if (rng() % 4 == 0) length = static_cast<int>(rng() % 4);                 // many short and empty ones
+    if (rng() % 4 == 0) length = static_cast<int>(rng() % 4);                // many short and empty ones
     for (int i = 0; i < length; ++i) field[i] = kLetters[rng() % (sizeof kLetters - 1)];
     field[length] = '\0';
     // Bytes behind the NUL travel with the record but never take part in a comparison.

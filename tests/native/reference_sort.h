@@ -35,8 +35,7 @@ inline int CompareNoCase(const char* a, const char* b, int capacity) {
 
 inline bool OutOfOrder(int key, const DirEntry& a, const DirEntry& b) {
     switch (key) {
-    case 301:
-        return CompareNoCase(a.name, b.name, 26) > 0;
+    case 301: return CompareNoCase(a.name, b.name, 26) > 0;
     case 302: {
         int la = Length(a.phone, 18), lb = Length(b.phone, 18);
         return la > lb || (la == lb && CompareNoCase(a.phone, b.phone, 18) > 0);
@@ -51,12 +50,9 @@ inline bool OutOfOrder(int key, const DirEntry& a, const DirEntry& b) {
         std::memcpy(&cb, reinterpret_cast<const char*>(&b) + 83, 2);
         return ca < cb;
     }
-    case 305:
-        return static_cast<signed char>(a.baudCode) < static_cast<signed char>(b.baudCode);
-    case 306:
-        return static_cast<signed char>(a.protocolCode) > static_cast<signed char>(b.protocolCode);
-    default:
-        return false;
+    case 305: return static_cast<signed char>(a.baudCode) < static_cast<signed char>(b.baudCode);
+    case 306: return static_cast<signed char>(a.protocolCode) > static_cast<signed char>(b.protocolCode);
+    default: return false;
     }
 }
 

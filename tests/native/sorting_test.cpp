@@ -41,11 +41,21 @@ DirEntry Entry(const char* name, std::function<void(DirEntry&)> set = {}) {
     if (set) set(e);
     return e;
 }
-auto Phone(const char* p) { return [p](DirEntry& e) { std::strcpy(e.phone, p); }; }
-auto LastCall(const char* d) { return [d](DirEntry& e) { std::strcpy(e.lastCall, d); }; }
-auto Calls(uint16_t n) { return [n](DirEntry& e) { e.totalCalls = n; }; }
-auto Baud(uint8_t c) { return [c](DirEntry& e) { e.baudCode = c; }; }
-auto Protocol(uint8_t c) { return [c](DirEntry& e) { e.protocolCode = c; }; }
+auto Phone(const char* p) {
+    return [p](DirEntry& e) { std::strcpy(e.phone, p); };
+}
+auto LastCall(const char* d) {
+    return [d](DirEntry& e) { std::strcpy(e.lastCall, d); };
+}
+auto Calls(uint16_t n) {
+    return [n](DirEntry& e) { e.totalCalls = n; };
+}
+auto Baud(uint8_t c) {
+    return [c](DirEntry& e) { e.baudCode = c; };
+}
+auto Protocol(uint8_t c) {
+    return [c](DirEntry& e) { e.protocolCode = c; };
+}
 
 std::vector<std::string> NamesOf(const std::vector<DirEntry>& entries) {
     std::vector<std::string> names;
@@ -61,35 +71,50 @@ TEST_F(Sorting, EachKeyOrdersAsTheMenuSays) {
         std::vector<std::string> sorted;
     } cases[] = {
         {"names ignore case", kSortByName, {Entry("gamma"), Entry("Beta"), Entry("alpha")}, {"alpha", "Beta", "gamma"}},
-        {"equal names keep their order", kSortByName, {Entry("abc"), Entry("ABC"), Entry("Abc")}, {"abc", "ABC", "Abc"}},
-        {"accented capitals fold, the sign 0xD7 does not", kSortByName,
+        {"equal names keep their order",
+         kSortByName,
+         {Entry("abc"), Entry("ABC"), Entry("Abc")},
+         {"abc", "ABC", "Abc"}},
+        {"accented capitals fold, the sign 0xD7 does not",
+         kSortByName,
          {Entry("\xF7"), Entry("\xD7"), Entry("\xC9x"), Entry("\xE9X"), Entry("Z")},
          {"Z", "\xD7", "\xC9x", "\xE9X", "\xF7"}},
         {"a prefix sorts first", kSortByName, {Entry("ab"), Entry("a"), Entry("")}, {"", "a", "ab"}},
-        {"shorter numbers first", kSortByPhone,
-         {Entry("long", Phone("10000000000")), Entry("short", Phone("9999999"))}, {"short", "long"}},
-        {"numbers of one length ascending", kSortByPhone,
+        {"shorter numbers first",
+         kSortByPhone,
+         {Entry("long", Phone("10000000000")), Entry("short", Phone("9999999"))},
+         {"short", "long"}},
+        {"numbers of one length ascending",
+         kSortByPhone,
          {Entry("b", Phone("555-1212")), Entry("a", Phone("555-0000")), Entry("none", Phone(""))},
          {"none", "a", "b"}},
-        {"newest call first, never called last", kSortByLastCall,
+        {"newest call first, never called last",
+         kSortByLastCall,
          {Entry("never", LastCall("")), Entry("older", LastCall("921231")), Entry("newer", LastCall("930115"))},
          {"newer", "older", "never"}},
-        {"total calls are unsigned", kSortByTotalCalls,
+        {"total calls are unsigned",
+         kSortByTotalCalls,
          {Entry("30000", Calls(30000)), Entry("0", Calls(0)), Entry("40000", Calls(40000)),
           Entry("65535", Calls(65535))},
          {"65535", "40000", "30000", "0"}},
-        {"fastest rate first", kSortByBaudRate,
-         {Entry("110", Baud(0)), Entry("115200", Baud(11)), Entry("2400", Baud(4))}, {"115200", "2400", "110"}},
-        {"baud codes are signed", kSortByBaudRate,
+        {"fastest rate first",
+         kSortByBaudRate,
+         {Entry("110", Baud(0)), Entry("115200", Baud(11)), Entry("2400", Baud(4))},
+         {"115200", "2400", "110"}},
+        {"baud codes are signed",
+         kSortByBaudRate,
          {Entry("0x80", Baud(0x80)), Entry("0", Baud(0)), Entry("0x7F", Baud(0x7F)), Entry("0xFF", Baud(0xFF))},
          {"0x7F", "0", "0xFF", "0x80"}},
-        {"protocol code order", kSortByProtocol,
+        {"protocol code order",
+         kSortByProtocol,
          {Entry("Ymodem G Batch", Protocol(21)), Entry("ASCII", Protocol(9)), Entry("Zmodem", Protocol(8))},
          {"Zmodem", "ASCII", "Ymodem G Batch"}},
-        {"protocol codes are signed", kSortByProtocol,
+        {"protocol codes are signed",
+         kSortByProtocol,
          {Entry("0", Protocol(0)), Entry("0xFF", Protocol(0xFF)), Entry("0x80", Protocol(0x80))},
          {"0x80", "0xFF", "0"}},
-        {"equal keys keep their order", kSortByBaudRate,
+        {"equal keys keep their order",
+         kSortByBaudRate,
          {Entry("first", Baud(6)), Entry("fast", Baud(9)), Entry("second", Baud(6)), Entry("third", Baud(6))},
          {"fast", "first", "second", "third"}},
         {"unknown key moves nothing", 300, {Entry("b"), Entry("a")}, {"b", "a"}},
@@ -156,8 +181,8 @@ TEST(TextCompare, AgreesWithTheFoldOnEveryPairOfBytes) {
 // The sort gives exactly the order of the plain exchange sort, records that
 // compare equal included, on tables full of ties and odd codes.
 TEST_F(Sorting, SameOrderAsTheExchangeSort) {
-    const int keys[] = {kSortByName,       kSortByPhone,    kSortByLastCall, kSortByTotalCalls,
-                        kSortByBaudRate,   kSortByProtocol, 0,               999};
+    const int keys[] = {kSortByName, kSortByPhone, kSortByLastCall, kSortByTotalCalls, kSortByBaudRate, kSortByProtocol,
+                        0,           999};
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         int32_t count = static_cast<int32_t>(seed % 6 == 0 ? seed % 4 : (seed * 37) % 400);
         std::vector<DirEntry> entries = RandomEntries(seed, count);

@@ -38,15 +38,35 @@ TEST(SyncTermRead, EveryKeyGoesToAFieldOrToTheExtras) {
     EXPECT_EQ(e.stopBitsCode, 2);
     EXPECT_EQ(e.parityCode, 1);
     const std::pair<const char*, const char*> extras[] = {
-        {"Added", "Jan  2 2020 10:11:12"}, {"SystemPassword", "sys-s3cret"}, {"FlowControl", "XONXOFF"},
-        {"BPSRate", "2400"}, {"ScreenMode", "80x25"}, {"Font", "Codepage 437 English"}, {"TerminalType", "ansi-bbs"},
-        {"NoStatus", "true"}, {"HidePopups", "false"}, {"ForceLCF", "false"}, {"YellowIsYellow", "true"},
-        {"SFTPPublicKey", "false"}, {"LFExpand", "false"}, {"TelnetBrokenTextmode", "false"},
-        {"TelnetDeferNegotiate", "true"}, {"RIP", "RIPv1"}, {"ANSIMusic", "2"}, {"AddressFamily", "IPv4"},
-        {"DownloadPath", "/home/u/dl"}, {"UploadPath", "/home/u/ul"}, {"LogFile", "/home/u/bbs.log"},
-        {"AppendLogFile", "true"}, {"TransferLogLevel", "Debug"}, {"TelnetLogLevel", "Info"},
-        {"SSHFingerprint", "0123456789abcdef0123456789abcdef01234567"}, {"Palette", "0,11141120,43520"},
-        {"SortOrder", "3"}, {"WrenScripts", "login.wren"}, {"MysteryKey", "kept as it came"}};
+        {"Added", "Jan  2 2020 10:11:12"},
+        {"SystemPassword", "sys-s3cret"},
+        {"FlowControl", "XONXOFF"},
+        {"BPSRate", "2400"},
+        {"ScreenMode", "80x25"},
+        {"Font", "Codepage 437 English"},
+        {"TerminalType", "ansi-bbs"},
+        {"NoStatus", "true"},
+        {"HidePopups", "false"},
+        {"ForceLCF", "false"},
+        {"YellowIsYellow", "true"},
+        {"SFTPPublicKey", "false"},
+        {"LFExpand", "false"},
+        {"TelnetBrokenTextmode", "false"},
+        {"TelnetDeferNegotiate", "true"},
+        {"RIP", "RIPv1"},
+        {"ANSIMusic", "2"},
+        {"AddressFamily", "IPv4"},
+        {"DownloadPath", "/home/u/dl"},
+        {"UploadPath", "/home/u/ul"},
+        {"LogFile", "/home/u/bbs.log"},
+        {"AppendLogFile", "true"},
+        {"TransferLogLevel", "Debug"},
+        {"TelnetLogLevel", "Info"},
+        {"SSHFingerprint", "0123456789abcdef0123456789abcdef01234567"},
+        {"Palette", "0,11141120,43520"},
+        {"SortOrder", "3"},
+        {"WrenScripts", "login.wren"},
+        {"MysteryKey", "kept as it came"}};
     for (const auto& [key, value] : extras) EXPECT_EQ(Extra(e, std::string("syncterm.") + key), value) << key;
     EXPECT_EQ(e.extras.size(), std::size(extras) + 1);  // and the time of the last call
     EXPECT_TRUE(r.notes.empty()) << AllNotes(r.notes);
@@ -85,8 +105,8 @@ TEST(SyncTermRead, IniLinesAsSyncTermsLibraryReadsThem) {
         {"the first occurrence wins", "Comment=first\ncomment=second\n", "first", ""},
         {"an empty first value is no value, and still wins", "Comment=\nComment=second\n", "", ""},
         {"CRLF line ends", "Comment=x\r\nAddress=h\r\n", "x", "h"},
-        {"literal keeps blanks and decodes escapes", "Comment:\"  a\\tb\\\\c\\\"d\\x41\\101  \"\n",
-         "  a\tb\\c\"dAA  ", ""},
+        {"literal keeps blanks and decodes escapes", "Comment:\"  a\\tb\\\\c\\\"d\\x41\\101  \"\n", "  a\tb\\c\"dAA  ",
+         ""},
         {"literal ends at the last quote", "Comment:\"a\"b\" tail\n", "a\"b", ""},
         {"the first of = and : separates", "Address=host:23\n", "", "host:23"},
         {"a colon before the = makes a literal key", "Comment:x=y\n", "x=y", ""},
@@ -109,10 +129,12 @@ TEST(SyncTermRead, EnumsAsSyncTermMatchesThem) {
         const char* connection;
         bool noted;
     } cases[] = {
-        {"Telnet", "telnet", false}, {"telnet", "telnet", false}, {"tel", "telnet", true},
-        {"Telnet extra words", "telnet", true}, {"3", "telnet", true}, {"99", "mqtt", true},
-        {"SSHNA", "sshna", false},   {"RLoginReversed", "rloginreversed", false}, {"Bogus", "ssh", true},
-        {"Modem", "modem", false},   {"Shell", "shell", false}, {"TelnetS", "telnets", false},
+        {"Telnet", "telnet", false}, {"telnet", "telnet", false},
+        {"tel", "telnet", true},     {"Telnet extra words", "telnet", true},
+        {"3", "telnet", true},       {"99", "mqtt", true},
+        {"SSHNA", "sshna", false},   {"RLoginReversed", "rloginreversed", false},
+        {"Bogus", "ssh", true},      {"Modem", "modem", false},
+        {"Shell", "shell", false},   {"TelnetS", "telnets", false},
     };
     for (const Case& c : cases) {
         ListReadResult r = Read(std::string("[E]\nConnectionType=") + c.value + "\n");
@@ -130,7 +152,7 @@ TEST(SyncTermRead, IntegersAsStrtolReadsThem) {
         const char* value;
         uint32_t port;
     } cases[] = {
-        {"23", 23},      {"0x17", 23},   {"023", 19}, {"-10313", 55223}, {"-1", 65535},
+        {"23", 23},       {"0x17", 23},     {"023", 19},   {"-10313", 55223}, {"-1", 65535},
         {"65535", 65535}, {"32768", 32768}, {"23abc", 23}, {" 2323 ", 2323},
     };
     for (const Case& c : cases) EXPECT_EQ(Only(std::string("[E]\nPort=") + c.value + "\n").port, c.port) << c.value;
@@ -147,7 +169,7 @@ TEST(SyncTermRead, DatesInEveryFormSyncTermReads) {
     } cases[] = {
         {"Aug  5 2026 13:01:02", "2026-08-05", "13:01:02"},
         {"Aug 15 2026", "2026-08-15", "<absent>"},
-        {"Wed Aug  5 13:01:02 2026", "2026-08-05", "13:01:02"},        // ctime
+        {"Wed Aug  5 13:01:02 2026", "2026-08-05", "13:01:02"},         // ctime
         {"Wed, 05 Aug 2026 13:01:02 +0000", "2026-08-05", "13:01:02"},  // RFC 2822
         {"5 Aug 94", "1994-08-05", "<absent>"},
         {"20260805T130102", "2026-08-05", "13:01:02"},
@@ -219,9 +241,9 @@ TEST(SyncTermRead, EncryptedListIsRefused) {
 
 TEST(SyncTermRead, DamagedLinesAreSkippedWithTheirLineNumbers) {
     std::string text = "[A]\nAddress=a\njust words\n=orphan value\n[unclosed\nComment=still A\n";
-    text += "Address" + std::string(3000, 'x') + "\n";            // a line longer than SyncTERM's buffer
-    text += std::string("UserName=bo\0b\n", 14);                   // a NUL ends the line for SyncTERM
-    text += "Comment=" + std::string(1500, 'c') + "\n";            // SyncTERM reads 1,023 bytes of a value
+    text += "Address" + std::string(3000, 'x') + "\n";   // a line longer than SyncTERM's buffer
+    text += std::string("UserName=bo\0b\n", 14);         // a NUL ends the line for SyncTERM
+    text += "Comment=" + std::string(1500, 'c') + "\n";  // SyncTERM reads 1,023 bytes of a value
     text += "!eof\n[B]\nAddress=never read\n";
     ListReadResult r = Read(text);
     ASSERT_EQ(r.entries.size(), 1u) << AllNotes(r.notes);
@@ -312,15 +334,18 @@ TEST(SyncTermWrite, NamesBecomeUniqueSafeAndShortAndEachChangeIsNoted) {
         EXPECT_EQ(back.entries[i].name, c.written) << c.name;
         EXPECT_LE(back.entries[i].name.size(), 30u);
         EXPECT_TRUE(seen.insert(std::string(back.entries[i].name)).second);
-        if (c.why) EXPECT_TRUE(HasNoteContaining(w.notes, c.why, i)) << c.name << "\n" << AllNotes(w.notes);
-        else EXPECT_FALSE(HasNoteContaining(w.notes, "name", i)) << c.name;
+        if (c.why)
+            EXPECT_TRUE(HasNoteContaining(w.notes, c.why, i)) << c.name << "\n" << AllNotes(w.notes);
+        else
+            EXPECT_FALSE(HasNoteContaining(w.notes, "name", i)) << c.name;
     }
     EXPECT_TRUE(back.notes.empty()) << AllNotes(back.notes);
 }
 
 TEST(SyncTermWrite, OddNamesAndValuesReadBackUnchanged) {
-    const char* names[] = {"Say \"Hi\"", "[Bracketed] Board", "a=b", "semi;colon", "colon: yes", "#hash",
-                           "\xD0\x9C\xD0\xB8\xD1\x80 BBS", "Tab\tInside"};
+    const char* names[] = {
+        "Say \"Hi\"", "[Bracketed] Board", "a=b", "semi;colon", "colon: yes", "#hash", "\xD0\x9C\xD0\xB8\xD1\x80 BBS",
+        "Tab\tInside"};
     std::vector<WideEntry> entries;
     for (const char* n : names) {
         WideEntry e;

@@ -17,8 +17,13 @@ struct TelixFields {
 };
 
 Bytes TelixEntry(const TelixFields& f) {
-    Bytes e = Cat({Field(f.name, 25), Field(f.phone, 17), {f.baud, f.parity, f.dataBits, f.stopBits},
-                   Field(f.script, 12), Field(f.date, 6), U16(f.calls), {f.terminal, f.protocol, f.options, 0, 0, f.prefix},
+    Bytes e = Cat({Field(f.name, 25),
+                   Field(f.phone, 17),
+                   {f.baud, f.parity, f.dataBits, f.stopBits},
+                   Field(f.script, 12),
+                   Field(f.date, 6),
+                   U16(f.calls),
+                   {f.terminal, f.protocol, f.options, 0, 0, f.prefix},
                    Field(f.password, 14)});
     EXPECT_EQ(e.size(), 86u);
     return e;
@@ -118,9 +123,9 @@ TEST_F(TelixTest, ReadTranslatesEveryCodeByItsTable) {
 TEST_F(TelixTest, ReadTextsDateCallsAndReservedBytes) {
     TelixFields f;
     f.name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25: fills the field, no NUL
-    f.phone = "12345678901234567";          // 17
-    f.script = "LOGIN123.SLC";              // 12
-    f.password = "abcdefghijklmn";          // 14
+    f.phone = "12345678901234567";         // 17
+    f.script = "LOGIN123.SLC";             // 12
+    f.password = "abcdefghijklmn";         // 14
     f.date = "031594";
     f.calls = 65535;
     TelixFields blankDate;
@@ -238,17 +243,28 @@ TEST_F(TelixTest, WriteTranslatesEveryCodeByItsTable) {
         size_t offset;
         uint8_t expected;
     } cases[] = {
-        {"baud 110", &DirEntry::baudCode, 0, 42, 0},      {"baud 300", &DirEntry::baudCode, 1, 42, 0},
-        {"baud 600", &DirEntry::baudCode, 2, 42, 0},      {"baud 1200", &DirEntry::baudCode, 3, 42, 1},
-        {"baud 2400", &DirEntry::baudCode, 4, 42, 2},     {"baud 4800", &DirEntry::baudCode, 5, 42, 3},
-        {"baud 9600", &DirEntry::baudCode, 6, 42, 4},     {"baud 14400", &DirEntry::baudCode, 7, 42, 4},
-        {"baud 19200", &DirEntry::baudCode, 8, 42, 5},    {"baud 38400", &DirEntry::baudCode, 9, 42, 6},
-        {"baud 57600", &DirEntry::baudCode, 10, 42, 7},   {"baud 115200", &DirEntry::baudCode, 11, 42, 8},
-        {"parity 7", &DirEntry::parityCode, 7, 43, 7},    {"data 3", &DirEntry::dataBitsCode, 3, 44, 7},
-        {"data 4", &DirEntry::dataBitsCode, 4, 44, 8},    {"data 0", &DirEntry::dataBitsCode, 0, 44, 8},
-        {"stop 2", &DirEntry::stopBitsCode, 2, 45, 2},    {"stop 1.5", &DirEntry::stopBitsCode, 1, 45, 1},
-        {"stop 1", &DirEntry::stopBitsCode, 0, 45, 1},    {"prefix 0", &DirEntry::prefixCode, 0, 71, 1},
-        {"prefix 1", &DirEntry::prefixCode, 1, 71, 2},    {"prefix 2", &DirEntry::prefixCode, 2, 71, 3},
+        {"baud 110", &DirEntry::baudCode, 0, 42, 0},
+        {"baud 300", &DirEntry::baudCode, 1, 42, 0},
+        {"baud 600", &DirEntry::baudCode, 2, 42, 0},
+        {"baud 1200", &DirEntry::baudCode, 3, 42, 1},
+        {"baud 2400", &DirEntry::baudCode, 4, 42, 2},
+        {"baud 4800", &DirEntry::baudCode, 5, 42, 3},
+        {"baud 9600", &DirEntry::baudCode, 6, 42, 4},
+        {"baud 14400", &DirEntry::baudCode, 7, 42, 4},
+        {"baud 19200", &DirEntry::baudCode, 8, 42, 5},
+        {"baud 38400", &DirEntry::baudCode, 9, 42, 6},
+        {"baud 57600", &DirEntry::baudCode, 10, 42, 7},
+        {"baud 115200", &DirEntry::baudCode, 11, 42, 8},
+        {"parity 7", &DirEntry::parityCode, 7, 43, 7},
+        {"data 3", &DirEntry::dataBitsCode, 3, 44, 7},
+        {"data 4", &DirEntry::dataBitsCode, 4, 44, 8},
+        {"data 0", &DirEntry::dataBitsCode, 0, 44, 8},
+        {"stop 2", &DirEntry::stopBitsCode, 2, 45, 2},
+        {"stop 1.5", &DirEntry::stopBitsCode, 1, 45, 1},
+        {"stop 1", &DirEntry::stopBitsCode, 0, 45, 1},
+        {"prefix 0", &DirEntry::prefixCode, 0, 71, 1},
+        {"prefix 1", &DirEntry::prefixCode, 1, 71, 2},
+        {"prefix 2", &DirEntry::prefixCode, 2, 71, 3},
         {"prefix 9", &DirEntry::prefixCode, 9, 71, 1},
         {"options none", &DirEntry::options, 0, 68, 0x04},
         {"options destructive", &DirEntry::options, OPT_DESTRUCTIVE_BS, 68, 0x00},
@@ -300,13 +316,26 @@ TEST_F(TelixTest, WrittenFileMatchesAHandBuiltFixtureByteForByte) {
     SetTable({e, never});
 
     Bytes expected = Cat({
-        {0x1A, 0x29, 0x2B, 0x2E, 1, 0, 2, 0}, Bytes(56, 0),
+        {0x1A, 0x29, 0x2B, 0x2E, 1, 0, 2, 0},
+        Bytes(56, 0),
         // entry 0
-        Field("Hal's BBS", 25), Field("1-555-0123", 17), {4, 1, 7, 2}, Field("HAL.SLC", 12),
-        {'1', '2', '3', '1', '9', '3'}, {0x34, 0x12}, {1, 'Z', 0x01, 0, 0, 3}, Field("pw", 14),
+        Field("Hal's BBS", 25),
+        Field("1-555-0123", 17),
+        {4, 1, 7, 2},
+        Field("HAL.SLC", 12),
+        {'1', '2', '3', '1', '9', '3'},
+        {0x34, 0x12},
+        {1, 'Z', 0x01, 0, 0, 3},
+        Field("pw", 14),
         // entry 1: 25-character name without NUL, never called
-        Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25), Bytes(17, 0), {0, 0, 8, 1}, Bytes(12, 0),
-        {0, 0, 0, 0, 0, 0}, {0, 0}, {0, 'X', 0x04, 0, 0, 1}, Bytes(14, 0),
+        Field("ABCDEFGHIJKLMNOPQRSTUVWXY", 25),
+        Bytes(17, 0),
+        {0, 0, 8, 1},
+        Bytes(12, 0),
+        {0, 0, 0, 0, 0, 0},
+        {0, 0},
+        {0, 'X', 0x04, 0, 0, 1},
+        Bytes(14, 0),
     });
     EXPECT_EQ(Save(WriteTelixFile), expected);
     EXPECT_EQ(entryTable.currentEntry, nullptr);
@@ -353,18 +382,18 @@ TEST_F(TelixTest, RoundTripKeepsWhatTheFormatHoldsAndMapsTheRest) {
         uint8_t written;
         uint8_t readBack;
     } cases[] = {
-        {"110 baud", &DirEntry::baudCode, 0, 1},       {"600 baud", &DirEntry::baudCode, 2, 1},
-        {"14400 baud", &DirEntry::baudCode, 7, 6},     {"115200 baud", &DirEntry::baudCode, 11, 11},
-        {"Xmodem", &DirEntry::protocolCode, 0, 1},     {"Xmodem Relaxed", &DirEntry::protocolCode, 2, 1},
-        {"Ymodem Batch", &DirEntry::protocolCode, 6, 5}, {"Ymodem G Batch", &DirEntry::protocolCode, 21, 7},
-        {"Imodem", &DirEntry::protocolCode, 16, 9},    {"External 2", &DirEntry::protocolCode, 18, 9},
-        {"None", &DirEntry::protocolCode, 20, 9},      {"WXmodem", &DirEntry::protocolCode, 15, 1},
-        {"Zmodem", &DirEntry::protocolCode, 8, 8},     {"VT100", &DirEntry::terminalCode, 17, 18},
-        {"TTY", &DirEntry::terminalCode, 10, 10},      {"3270/950", &DirEntry::terminalCode, 0, 10},
-        {"Wyse 50", &DirEntry::terminalCode, 19, 10},  {"AVATAR", &DirEntry::terminalCode, 5, 5},
+        {"110 baud", &DirEntry::baudCode, 0, 1},          {"600 baud", &DirEntry::baudCode, 2, 1},
+        {"14400 baud", &DirEntry::baudCode, 7, 6},        {"115200 baud", &DirEntry::baudCode, 11, 11},
+        {"Xmodem", &DirEntry::protocolCode, 0, 1},        {"Xmodem Relaxed", &DirEntry::protocolCode, 2, 1},
+        {"Ymodem Batch", &DirEntry::protocolCode, 6, 5},  {"Ymodem G Batch", &DirEntry::protocolCode, 21, 7},
+        {"Imodem", &DirEntry::protocolCode, 16, 9},       {"External 2", &DirEntry::protocolCode, 18, 9},
+        {"None", &DirEntry::protocolCode, 20, 9},         {"WXmodem", &DirEntry::protocolCode, 15, 1},
+        {"Zmodem", &DirEntry::protocolCode, 8, 8},        {"VT100", &DirEntry::terminalCode, 17, 18},
+        {"TTY", &DirEntry::terminalCode, 10, 10},         {"3270/950", &DirEntry::terminalCode, 0, 10},
+        {"Wyse 50", &DirEntry::terminalCode, 19, 10},     {"AVATAR", &DirEntry::terminalCode, 5, 5},
         {"1.5 stop bits", &DirEntry::stopBitsCode, 1, 0}, {"6 data bits", &DirEntry::dataBitsCode, 2, 4},
-        {"parity 7", &DirEntry::parityCode, 7, 7},     {"prefix 3", &DirEntry::prefixCode, 2, 2},
-        {"options", &DirEntry::options, 0x1F, 0x1F},   {"no options", &DirEntry::options, 0, 0},
+        {"parity 7", &DirEntry::parityCode, 7, 7},        {"prefix 3", &DirEntry::prefixCode, 2, 2},
+        {"options", &DirEntry::options, 0x1F, 0x1F},      {"no options", &DirEntry::options, 0, 0},
     };
     std::vector<DirEntry> records;
     for (const Case& c : cases) {

@@ -93,9 +93,9 @@ TEST(CopyField, CutsAtCountCapacityAndLineEnd) {
         std::string expected;
     } cases[] = {
         {26, "The Pearly Gates BBS", 10, "The Pearly"},
-        {26, "short", 20, "short"},                                 // cut at the line's end
+        {26, "short", 20, "short"},                                               // cut at the line's end
         {26, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30, "ABCDEFGHIJKLMNOPQRSTUVWXY"},  // 25
-        {18, "1-800-555-1212 ext 42", 20, "1-800-555-1212 ex"},     // 17
+        {18, "1-800-555-1212 ext 42", 20, "1-800-555-1212 ex"},                   // 17
         {255, std::string(300, '9'), 300, std::string(254, '9')},
         {26, "abc", 0, ""},
         {1, "abc", 3, ""},
@@ -118,8 +118,13 @@ TEST(TrimTrailingSpaces, RemovesBlanksOnly) {
     struct Case {
         std::string text, expected;
     } cases[] = {
-        {"555-1212   ", "555-1212"}, {" a b ", " a b"}, {"tab\t", "tab\t"}, {"tab\t  ", "tab\t"},
-        {"    ", ""},                {"", ""},          {"x", "x"},
+        {"555-1212   ", "555-1212"},
+        {" a b ", " a b"},
+        {"tab\t", "tab\t"},
+        {"tab\t  ", "tab\t"},
+        {"    ", ""},
+        {"", ""},
+        {"x", "x"},
     };
     for (const Case& c : cases) {
         std::vector<char> buf(c.text.begin(), c.text.end());
@@ -134,10 +139,22 @@ TEST(BaudCodeOfText, MatchesTheTwelveRatesExactly) {
         const char* text;
         int code;
     } cases[] = {
-        {"2400", 4},     {"  2400 bps", 4},  {"115200", 11}, {"14400", 7},   {"110", 0},
-        {"+300", 1},     {"\t\n\v\f\r300", 1}, {"57600baud", 10},
-        {"1.2k", 6},     {"-300", 6},        {"", 6},        {"12,000", 6},  {"0", 6},
-        {"bps 2400", 6}, {"+-2400", 6},      {"2400.5", 4},
+        {"2400", 4},
+        {"  2400 bps", 4},
+        {"115200", 11},
+        {"14400", 7},
+        {"110", 0},
+        {"+300", 1},
+        {"\t\n\v\f\r300", 1},
+        {"57600baud", 10},
+        {"1.2k", 6},
+        {"-300", 6},
+        {"", 6},
+        {"12,000", 6},
+        {"0", 6},
+        {"bps 2400", 6},
+        {"+-2400", 6},
+        {"2400.5", 4},
         // numbers beyond 32 bits are no rate, whatever they would wrap round to
         {"4294969696", 6},  // 2^32 + 2400
         {"99999999999999999999999", 6},
@@ -148,8 +165,8 @@ TEST(BaudCodeOfText, MatchesTheTwelveRatesExactly) {
 
 // ---- ReadTextFile through the portable platform
 
-fake::FieldDefChoice Fields(uint16_t nameCol, uint16_t nameLen, uint16_t phoneCol = 0,
-                                uint16_t phoneLen = 0, uint16_t baudCol = 0, uint16_t baudLen = 0) {
+fake::FieldDefChoice Fields(uint16_t nameCol, uint16_t nameLen, uint16_t phoneCol = 0, uint16_t phoneLen = 0,
+                            uint16_t baudCol = 0, uint16_t baudLen = 0) {
     fake::FieldDefChoice c;
     c.nameColumn = nameCol;
     c.nameLength = nameLen;
@@ -227,8 +244,7 @@ protected:
 };
 
 TEST_F(TextImport, FillsEveryFieldOfTheRecord) {
-    Import(BbsLine("Pearly Gates", "1-212-555-0199", "14400") + BbsLine("Dead Zone", "555-0100", "2400"),
-           kBbsFields);
+    Import(BbsLine("Pearly Gates", "1-212-555-0199", "14400") + BbsLine("Dead Zone", "555-0100", "2400"), kBbsFields);
     EXPECT_TRUE(fake::Messages().empty());
     auto entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
@@ -256,9 +272,9 @@ TEST_F(TextImport, FillsEveryFieldOfTheRecord) {
 
 TEST_F(TextImport, AcceptsOnlyLinesThatReachEveryDefinedColumn) {
     // Name at 0, phone at 30: a line needs at least 30 characters.
-    std::string text = std::string(20, 'a') + "\r\n" +          // too short: no entry
-                       std::string(29, 'b') + "\r\n" +          // one short: no entry
-                       std::string(30, 'c') + "\r\n" +          // exactly: empty phone
+    std::string text = std::string(20, 'a') + "\r\n" +            // too short: no entry
+                       std::string(29, 'b') + "\r\n" +            // one short: no entry
+                       std::string(30, 'c') + "\r\n" +            // exactly: empty phone
                        std::string(30, 'd') + "555-1234  \r\n" +  // phone, trimmed
                        "\r\n";                                    // blank: no entry
     Import(text, Fields(0, 20, 30, 15));

@@ -25,8 +25,8 @@ TEST(PhoneField, AddressOrNumber) {
         {"555-1234", false, "", 0},
         {"5551234", false, "", 0},
         {"1-800-555-0199", false, "", 0},
-        {"555.123.4567", false, "", 0},      // dots, but no letter and no IPv4
-        {"1-800-FLOWERS", false, "", 0},     // a vanity number starts with a digit
+        {"555.123.4567", false, "", 0},   // dots, but no letter and no IPv4
+        {"1-800-FLOWERS", false, "", 0},  // a vanity number starts with a digit
         {"9,555-1234", false, "", 0},
         {"*70,555-1234", false, "", 0},
         {"256.1.1.1", false, "", 0},
@@ -55,9 +55,16 @@ TEST(WideEntry, DosDatesGetTheirCentury) {
         const char* dos;
         const char* iso;
     } cases[] = {
-        {"931231", "1993-12-31"}, {"700101", "1970-01-01"}, {"691231", "2069-12-31"}, {"000229", "2000-02-29"},
-        {"991399", ""},           {"930132", ""},           {"930001", ""},           {"ABCDEF", ""},
-        {"9312", ""},             {"", ""},
+        {"931231", "1993-12-31"},
+        {"700101", "1970-01-01"},
+        {"691231", "2069-12-31"},
+        {"000229", "2000-02-29"},
+        {"991399", ""},
+        {"930132", ""},
+        {"930001", ""},
+        {"ABCDEF", ""},
+        {"9312", ""},
+        {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DateOfDosText(c.dos), c.iso) << c.dos;
 }
@@ -75,8 +82,10 @@ TEST(WideEntry, EveryRecordComesBackExactly) {
             };
             fill(e.name, sizeof e.name);
             static const char* kPhones[] = {"555-1234", "bbs.example:2323", "10.0.0.1", "x.y", ""};
-            if (n % 3) fill(e.phone, sizeof e.phone);
-            else std::strcpy(e.phone, kPhones[n % 5]);
+            if (n % 3)
+                fill(e.phone, sizeof e.phone);
+            else
+                std::strcpy(e.phone, kPhones[n % 5]);
             fill(e.password, sizeof e.password);
             fill(e.script, sizeof e.script);
             static const char* kDates[] = {"931231", "000101", "991399", "ABC", "", "\xE9\xE9"};
@@ -95,7 +104,9 @@ TEST(WideEntry, EveryRecordComesBackExactly) {
             DirEntry back = NarrowEntry(w, cp, DialString(w), 17, losses);
             size_t at = 0;
             while (at < sizeof e && reinterpret_cast<char*>(&back)[at] == reinterpret_cast<char*>(&e)[at]) ++at;
-            ASSERT_EQ(at, sizeof e) << "record " << n << ": first difference at byte " << at << " " << int(reinterpret_cast<unsigned char*>(&back)[at]) << " vs " << int(reinterpret_cast<unsigned char*>(&e)[at]);
+            ASSERT_EQ(at, sizeof e) << "record " << n << ": first difference at byte " << at << " "
+                                    << int(reinterpret_cast<unsigned char*>(&back)[at]) << " vs "
+                                    << int(reinterpret_cast<unsigned char*>(&e)[at]);
             EXPECT_TRUE(losses.empty()) << losses[0];
         }
     }
@@ -245,8 +256,9 @@ TEST(OurLists, AbsentColumnsTakeDefaultsAndDamagedLinesAreSkipped) {
     // A column given twice: the last one counts; an empty host column is
     // the host, even when the phone column holds an address.
     {
-        ListReadResult twice = ParseCsv("name,lastCall,lastCall,connection,host,phone\r\n"
-                                        "A,ABC,931231,telnet,,h.example:23\r\n");
+        ListReadResult twice = ParseCsv(
+            "name,lastCall,lastCall,connection,host,phone\r\n"
+            "A,ABC,931231,telnet,,h.example:23\r\n");
         ASSERT_EQ(twice.entries.size(), 1u);
         EXPECT_EQ(twice.entries[0].lastCall, "1993-12-31");
         EXPECT_EQ(twice.entries[0].extras.size(), 1u);
@@ -328,15 +340,17 @@ TEST(PhoneBook, ReadAsDosBoxReadsIt) {
 }
 
 TEST(PhoneBook, KeepsEveryNumberItHasAndNeverReusesOne) {
-    std::vector<PhoneBookLine> old = {{"5550100", "a.example:2323"}, {"5550200", "gone.example"},
-                                      {"5550100", "shadowed.example"}, {"1234567890123456", "long.example"}};
+    std::vector<PhoneBookLine> old = {{"5550100", "a.example:2323"},
+                                      {"5550200", "gone.example"},
+                                      {"5550100", "shadowed.example"},
+                                      {"1234567890123456", "long.example"}};
     PhoneBookPlan plan(old, 15);
     plan.Reserve("5550201");
     EXPECT_EQ(plan.NumberFor("A.EXAMPLE", 2323), "5550100");
     EXPECT_EQ(plan.NumberFor("new.example", 0), "5550202");
     EXPECT_EQ(plan.NumberFor("new.example", 23), "5550202");  // DOSBox's default port
     EXPECT_EQ(plan.NumberFor("shadowed.example", 0), "5550203");
-    EXPECT_EQ(plan.NumberFor("long.example", 0), "5550204");   // too long for the field
+    EXPECT_EQ(plan.NumberFor("long.example", 0), "5550204");  // too long for the field
     ASSERT_EQ(plan.Added().size(), 3u);
     EXPECT_EQ(AppendPhoneBook("5550100 a.example:2323", plan.Added()),
               "5550100 a.example:2323\n5550202 new.example\n5550203 shadowed.example\n5550204 long.example\n");

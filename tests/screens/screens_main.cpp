@@ -99,8 +99,8 @@ bool SaveWindow(HWND window, const char* path) {
     info.bmiHeader.biSizeImage = size;
     bool ok = false;
     if (FILE* f = std::fopen(path, "wb")) {
-        ok = std::fwrite(&file, sizeof file, 1, f) == 1 && std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
-             std::fwrite(bits, 1, size, f) == size;
+        ok = std::fwrite(&file, sizeof file, 1, f) == 1 &&
+             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 && std::fwrite(bits, 1, size, f) == size;
         ok = std::fclose(f) == 0 && ok;
     }
     SelectObject(memory, old);
@@ -124,7 +124,8 @@ void CALLBACK TakeAboutShot(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RedrawWindow(mainWindow, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     PostQuitMessage(SaveWindow(mainWindow, outPath) ? 0 : 1);
 }
 

@@ -30,10 +30,11 @@ protected:
     void SetUp() override {
         ResetEntryTable();
         HINSTANCE instance = GetModuleHandleA(nullptr);
-        owner_ = CreateWindowA("STATIC", "clipboard owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+        owner_ =
+            CreateWindowA("STATIC", "clipboard owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
         if (!owner_) GTEST_SKIP() << "no display: Wine creates no windows";
-        list_ = CreateWindowA("LISTBOX", nullptr, WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED |
-                                                      LBS_NOINTEGRALHEIGHT,
+        list_ = CreateWindowA("LISTBOX", nullptr,
+                              WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
                               0, 0, 200, 200, owner_, nullptr, instance, nullptr);
         ASSERT_NE(list_, nullptr);
         entryTable.entryList = ToListRef(list_);

@@ -20,10 +20,10 @@ protected:
         ResetEntryTable();
         appInstance = GetModuleHandleA(nullptr);
         for (int i = 0; i < 5; ++i) LoadText(IDS_PARITY_NONE + i, parityNames[i], sizeof parityNames[i]);
-        list_ = CreateWindowA("LISTBOX", nullptr,
-                              WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
-                                  LBS_NOINTEGRALHEIGHT,
-                              0, 0, 200, 200, nullptr, nullptr, appInstance, nullptr);
+        list_ = CreateWindowA(
+            "LISTBOX", nullptr,
+            WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0, 0,
+            200, 200, nullptr, nullptr, appInstance, nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
         entryTable.entryList = ToListRef(list_);
     }
@@ -65,7 +65,9 @@ protected:
         return buf;
     }
     void SetText(int id, const char* text) { SetDlgItemTextA(dialog_, id, text); }
-    LRESULT Send(int id, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendDlgItemMessageA(dialog_, id, message, w, l); }
+    LRESULT Send(int id, UINT message, WPARAM w = 0, LPARAM l = 0) {
+        return SendDlgItemMessageA(dialog_, id, message, w, l);
+    }
     std::string Item(int id, int index) {
         char buf[64] = {};
         Send(id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf));
@@ -106,12 +108,21 @@ TEST_F(EntryDataDialog, FillsEveryControlFromTheRecord) {
     EXPECT_EQ(Text(IDC_ED_LASTCALL), "930415");
     EXPECT_EQ(Text(IDC_ED_TOTALCALLS), "40000");
 
-    const struct { int id; LRESULT limit; } limits[] = {
+    const struct {
+        int id;
+        LRESULT limit;
+    } limits[] = {
         {IDC_ED_NAME, 25}, {IDC_ED_PHONE, 17}, {IDC_ED_PASSWORD, 14}, {IDC_ED_SCRIPT, 12}, {IDC_ED_LASTCALL, 6}};
     for (const auto& l : limits) EXPECT_EQ(Send(l.id, EM_GETLIMITTEXT), l.limit) << "control " << l.id;
 
     // Item lists in code order, the selection at the record's code.
-    const struct { int id; int count; int selected; const char* first; const char* atSelection; } lists[] = {
+    const struct {
+        int id;
+        int count;
+        int selected;
+        const char* first;
+        const char* atSelection;
+    } lists[] = {
         {IDC_ED_BAUD, 12, 7, "110", "14400"},
         {IDC_ED_DATABITS, 5, 3, "4", "7"},
         {IDC_ED_STOPBITS, 3, 2, "1", "2"},
@@ -146,9 +157,11 @@ TEST_F(EntryDataDialog, OkStoresEveryControl) {
     SetText(IDC_ED_SCRIPT, "X.SCR");
     SetText(IDC_ED_LASTCALL, "ab12cd");
     SetText(IDC_ED_TOTALCALLS, "123");
-    const struct { int id; int code; } picks[] = {{IDC_ED_BAUD, 11}, {IDC_ED_DATABITS, 4}, {IDC_ED_STOPBITS, 1},
-                                                  {IDC_ED_PARITY, 4}, {IDC_ED_PROTOCOL, 0}, {IDC_ED_TERMINAL, 4},
-                                                  {IDC_ED_PREFIX, 0}};
+    const struct {
+        int id;
+        int code;
+    } picks[] = {{IDC_ED_BAUD, 11},    {IDC_ED_DATABITS, 4}, {IDC_ED_STOPBITS, 1}, {IDC_ED_PARITY, 4},
+                 {IDC_ED_PROTOCOL, 0}, {IDC_ED_TERMINAL, 4}, {IDC_ED_PREFIX, 0}};
     for (const auto& p : picks) Send(p.id, CB_SETCURSEL, static_cast<WPARAM>(p.code));
     const UINT checks[] = {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED};
     for (int k = 0; k < 5; ++k) CheckDlgButton(dialog_, IDC_ED_ECHO + k, checks[k]);
@@ -178,9 +191,20 @@ TEST_F(EntryDataDialog, OkStoresEveryControl) {
 }
 
 TEST_F(EntryDataDialog, TotalCallsIsParsedWithWrapAround) {
-    const struct { const char* text; uint16_t stored; } cases[] = {
-        {"-1", 65535}, {"70000", 4464}, {"12abc", 12}, {"", 0},       {" +5", 5},
-        {"abc", 0},    {"40000", 40000}, {"\t-0", 0},  {"4294967297", 1}, {"-65536", 0},
+    const struct {
+        const char* text;
+        uint16_t stored;
+    } cases[] = {
+        {"-1", 65535},
+        {"70000", 4464},
+        {"12abc", 12},
+        {"", 0},
+        {" +5", 5},
+        {"abc", 0},
+        {"40000", 40000},
+        {"\t-0", 0},
+        {"4294967297", 1},
+        {"-65536", 0},
         // Only 16 characters are read: the 17th digit is never seen.
         {"0000000000000012345", 12},
     };
@@ -248,7 +272,7 @@ TEST_F(EntryDataDialog, CancelEscapeAndCloseStoreNothing) {
 
 TEST_F(EntryDataDialog, CodesOutsideTheListsSurviveAnUntouchedOk) {
     DirEntry sample = Sample();
-    sample.parityCode = 7;      // a Telix parity byte the list does not hold
+    sample.parityCode = 7;  // a Telix parity byte the list does not hold
     sample.protocolCode = 0xFF;
     sample.terminalCode = 40;
     sample.baudCode = 12;

@@ -41,8 +41,8 @@ protected:
         fileName[0] = '\0';
     }
     void Open(const char* preview = kPreview) {
-        dialog_ = CreateDialogParamA(appInstance, "Field_Def", nullptr, FieldDefDlgProc,
-                                     reinterpret_cast<LPARAM>(preview));
+        dialog_ =
+            CreateDialogParamA(appInstance, "Field_Def", nullptr, FieldDefDlgProc, reinterpret_cast<LPARAM>(preview));
         if (!dialog_) GTEST_SKIP() << "no display: Wine creates no windows";
     }
     HWND Preview() { return GetDlgItem(dialog_, IDC_FD_PREVIEW); }
@@ -130,7 +130,7 @@ TEST_F(FieldDefDialog, EachButtonCollectsItsOwnField) {
     Select(7 + 2, 7 + 10);  // the baud sample may sit on another line than the others
     Command(IDC_FD_OK);
     EXPECT_EQ(fieldDefAccepted, 1);
-    const uint16_t got[] = {FieldDefinition.nameColumn, FieldDefinition.nameLength, FieldDefinition.phoneColumn,
+    const uint16_t got[] = {FieldDefinition.nameColumn,  FieldDefinition.nameLength, FieldDefinition.phoneColumn,
                             FieldDefinition.phoneLength, FieldDefinition.baudColumn, FieldDefinition.baudLength};
     const uint16_t want[] = {10, 10, 22, 8, 2, 8};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
@@ -197,7 +197,7 @@ TEST_F(FieldDefDialog, CancelKeepsTheDefinition) {
     Click(IDC_FD_PHONE);
     Command(IDC_FD_CANCEL);
     EXPECT_EQ(fieldDefAccepted, 0);
-    const uint16_t got[] = {FieldDefinition.nameColumn, FieldDefinition.nameLength, FieldDefinition.phoneColumn,
+    const uint16_t got[] = {FieldDefinition.nameColumn,  FieldDefinition.nameLength, FieldDefinition.phoneColumn,
                             FieldDefinition.phoneLength, FieldDefinition.baudColumn, FieldDefinition.baudLength};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], i + 1);
 }
@@ -206,7 +206,7 @@ TEST_F(FieldDefDialog, OkWithoutSelectionGivesZeros) {
     Open();
     Command(IDC_FD_OK);
     EXPECT_EQ(fieldDefAccepted, 1);
-    const uint16_t got[] = {FieldDefinition.nameColumn, FieldDefinition.nameLength, FieldDefinition.phoneColumn,
+    const uint16_t got[] = {FieldDefinition.nameColumn,  FieldDefinition.nameLength, FieldDefinition.phoneColumn,
                             FieldDefinition.phoneLength, FieldDefinition.baudColumn, FieldDefinition.baudLength};
     for (uint16_t v : got) EXPECT_EQ(v, 0);
 }

@@ -36,7 +36,8 @@ protected:
         HANDLE h = FindFirstFileA((folder_ + "\\*").c_str(), &found);
         if (h == INVALID_HANDLE_VALUE) return names;
         do {
-            if (std::strcmp(found.cFileName, ".") && std::strcmp(found.cFileName, "..")) names.push_back(found.cFileName);
+            if (std::strcmp(found.cFileName, ".") && std::strcmp(found.cFileName, ".."))
+                names.push_back(found.cFileName);
         } while (FindNextFileA(h, &found));
         FindClose(h);
         return names;

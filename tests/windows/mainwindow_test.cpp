@@ -66,8 +66,7 @@ struct MenuCase {
 TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
     const MenuCase cases[] = {
         {"no directory", [](MainWindow&) {}, false, false, false, false},
-        {"empty directory", [](MainWindow&) { entryTable.entryBlock = MemAlloc(0, true); }, true, false, false,
-         false},
+        {"empty directory", [](MainWindow&) { entryTable.entryBlock = MemAlloc(0, true); }, true, false, false, false},
         {"entries, none selected", [](MainWindow& t) { t.Load(3); }, true, false, false, true},
         {"one entry selected",
          [](MainWindow& t) {

@@ -11,7 +11,10 @@
 
 class ModalDriver {
 public:
-    ModalDriver() { timer_ = SetTimer(nullptr, 0, 30, OnTimer); Active() = this; }
+    ModalDriver() {
+        timer_ = SetTimer(nullptr, 0, 30, OnTimer);
+        Active() = this;
+    }
     ~ModalDriver() {
         KillTimer(nullptr, timer_);
         Active() = nullptr;

@@ -13,9 +13,10 @@ class RealListBox : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEntryTable();
-        list_ = CreateWindowA("LISTBOX", nullptr, WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY |
-                                                      LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
-                              0, 0, 200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        list_ = CreateWindowA(
+            "LISTBOX", nullptr,
+            WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0, 0,
+            200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
         entryTable.entryList = ToListRef(list_);
     }
