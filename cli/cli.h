@@ -59,6 +59,10 @@ struct Command {
     int (*run)(const Args& args);
 };
 
+// --sort KEY of convert and merge: 0 when it is not given, -1 when its key is
+// unknown, else the key of the Sort menu (cli/commands.cpp).
+int SortKeyOf(const Args& args);
+
 // Every subcommand, in the order --help lists them.
 const std::vector<Command>& Commands();
 

@@ -106,13 +106,16 @@ std::string SortKeyNames() {
     return names;
 }
 
-// 0 when --sort is not given, -1 when its key is unknown, else the key.
+}  // namespace
+
 int SortKeyOf(const Args& args) {
     if (!args.Has("sort")) return 0;
     for (const SortKeyName& k : kSortKeys)
         if (args.Value("sort") == k.name) return k.key;
     return -1;
 }
+
+namespace {
 
 // Writes the session's table as `to` into OUTPUT ("-" is standard output; with
 // dryRun a scratch stream that is thrown away, so the writer's warnings still

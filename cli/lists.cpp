@@ -231,22 +231,6 @@ int LoadWide(const Args& args, const std::string& from, const std::string& arg, 
 
 // ---- Sorting wide entries the way the Sort menu sorts records
 
-struct SortKeyName {
-    const char* name;
-    int key;
-};
-constexpr SortKeyName kSortKeys[] = {
-    {"name", kSortByName},        {"phone", kSortByPhone},   {"lastcall", kSortByLastCall},
-    {"calls", kSortByTotalCalls}, {"baud", kSortByBaudRate}, {"protocol", kSortByProtocol},
-};
-
-int SortKeyOf(const Args& args) {
-    if (!args.Has("sort")) return 0;
-    for (const SortKeyName& k : kSortKeys)
-        if (args.Value("sort") == k.name) return k.key;
-    return -1;
-}
-
 // The records' own sort, so that a list sorts exactly as a directory does:
 // each entry goes in as a record carrying its index in the reserved bytes.
 bool SortWide(std::vector<WideEntry>& entries, int key, CodePage cp) {
