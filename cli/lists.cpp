@@ -429,7 +429,7 @@ int WriteDos(const Args& args, const DirectoryType& to, std::vector<WideEntry>& 
 
     if (args.Has("report")) {
         std::FILE* out = ReportStream(args, output);
-        PrintReport("a " + to.name + " entry", entries, losses, moves, leftOutCount, out);
+        PrintReport("DOS records (" + to.name + ")", entries, losses, moves, leftOutCount, out);
         if (std::fflush(out) != 0) return Failure("writing the report failed");
     }
     size_t otherLosses = 0;

@@ -216,7 +216,7 @@ TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
     EXPECT_NE(r.out.find("1 'Long': address 'xibalba.l33t.codes:44510' cut to 'xibalba.l33t.code'"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("3 'Secure': left out: DOSBox's modem cannot dial ssh"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("summary: 4 entries to a telix entry: 2 keep everything, 1 lose something, 1 left out"),
+    EXPECT_NE(r.out.find("summary: 4 entries to DOS records (telix): 2 keep everything, 1 lose something, 1 left out"),
               std::string::npos);
     EXPECT_EQ(r.out.find("secret"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(PathOf("x.fon")));
