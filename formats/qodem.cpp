@@ -90,7 +90,8 @@ constexpr std::array<std::string_view, kKeyCount> kKeys = {"name",
                                                            "translate_unicode_filename",
                                                            "keybindings_filename"};
 
-// Method names in Qodem's order, and the connection each is here.
+// Method names in Qodem's order, and the connection each is here (a command
+// line is what SyncTERM calls a shell connection).
 struct Method {
     const char* name;
     const char* connection;
@@ -102,7 +103,7 @@ constexpr std::array<Method, 7> kMethods = {{{"LOCAL", "local", ""},
                                              {"RLOGIN", "rlogin", ""},
                                              {"TELNET", "telnet", "23"},
                                              {"SOCKET", "raw", "23"},
-                                             {"CMDLINE", "cmdline", ""}}};
+                                             {"CMDLINE", "shell", ""}}};
 
 constexpr std::array<const char*, 14> kEmulations = {"TTY",    "ANSI",    "AVATAR",  "VT52",   "VT100",
                                                      "VT102",  "VT220",   "LINUX",   "L_UTF8", "XTERM",
@@ -476,11 +477,12 @@ const char* MethodName(const std::string& connection, std::string& note) {
     struct Alias {
         const char* connection;
         const char* method;
-    } aliases[] = {{"socket", "SOCKET"},  {"shell", "CMDLINE"}, {"sshna", "SSH"},  {"rloginreversed", "RLOGIN"},
-                   {"telnets", "TELNET"}, {"serial", "MODEM"},  {"norts", "MODEM"}};
+    } aliases[] = {{"socket", "SOCKET"},  {"cmdline", "CMDLINE"}, {"sshna", "SSH"},  {"rloginreversed", "RLOGIN"},
+                   {"telnets", "TELNET"}, {"serial", "MODEM"},    {"norts", "MODEM"}};
     for (const Alias& a : aliases)
         if (connection == a.connection) {
-            if (connection != "socket") note = "connection \"" + connection + "\" written as Qodem's " + a.method;
+            if (connection != "socket" && connection != "cmdline")
+                note = "connection \"" + connection + "\" written as Qodem's " + a.method;
             return a.method;
         }
     note = "connection \"" + connection + "\" has no Qodem method; written as TELNET";

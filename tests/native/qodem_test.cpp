@@ -74,7 +74,7 @@ TEST(QodemRead, AbsentKeysTakeQodemsDefaults) {
     EXPECT_EQ(Only("method=SSH\n").port, 22u);
     EXPECT_EQ(Only("port=2323\nmethod=TELNET\n").port, 2323u);
     EXPECT_EQ(Only("method=SOCKET\n").connection, "raw");
-    EXPECT_EQ(Only("method=CMDLINE\n").connection, "cmdline");
+    EXPECT_EQ(Only("method=CMDLINE\n").connection, "shell");
 }
 
 TEST(QodemRead, LinesAsQodemsLoaderReadsThem) {
@@ -327,10 +327,11 @@ TEST(ListRoundTrip, SyncTermToQodemToSyncTermKeepsEveryFieldBothHave) {
         "[Dial Board]\n\tAddress=555-0100\n\tConnectionType=Modem\n"
         "[Raw Board]\n\tAddress=r.example.org\n\tConnectionType=Raw\n\tPort=6400\n"
         "[RLogin Board]\n\tAddress=l.example.org\n\tConnectionType=RLogin\n"
+        "[Shell Board]\n\tAddress=telnet localhost\n\tConnectionType=Shell\n"
         "[Caf\xC3\xA9 \"Odd\" = ; [x]]\n\tAddress=o.example.org\n\tConnectionType=Telnet\n";
     ListReadResult st = ParseSyncTerm(lst);
     ASSERT_TRUE(st.ok);
-    ASSERT_EQ(st.entries.size(), 6u);
+    ASSERT_EQ(st.entries.size(), 7u);
     ListWriteResult q = WriteQodem(st.entries);
     ListReadResult fromQodem = Read(q.bytes);
     ASSERT_EQ(fromQodem.entries.size(), st.entries.size());

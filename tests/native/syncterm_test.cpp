@@ -257,6 +257,23 @@ TEST(SyncTermRead, DamagedLinesAreSkippedWithTheirLineNumbers) {
     EXPECT_TRUE(HasNoteContaining(cut.notes, "line 2: the value of Comment is longer"));
 }
 
+TEST(SyncTermRead, ListInTheLayoutOfTheBbsGuidesOwnSyncTermList) {
+    // CRLF, keys indented by eight blanks, defaults in the root, no empty lines.
+    ListReadResult r = Read(
+        "Port=23\r\nConnectionType=Telnet\r\nScreenMode=80x25\r\n"
+        "[Cave BBS]\r\n        Address=cave.example.org\r\n        Port=2323\r\n"
+        "        ConnectionType=Telnet\r\n        NoStatus=true\r\n"
+        "[Cave BBS (SSH)]\r\n        Address=cave.example.org\r\n        Port=2222\r\n"
+        "        ConnectionType=SSH\r\n");
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[0].port, 2323u);
+    EXPECT_EQ(r.entries[0].connection, "telnet");
+    EXPECT_EQ(Extra(r.entries[0], "syncterm.NoStatus"), "true");
+    EXPECT_EQ(r.entries[1].name, "Cave BBS (SSH)");
+    EXPECT_EQ(r.entries[1].connection, "ssh");
+    EXPECT_EQ(r.entries[1].port, 2222u);
+}
+
 TEST(SyncTermRead, EmptyAndCommentOnlyListsHaveNoEntries) {
     for (const char* text : {"", "\n\n", "; nothing here\n", "\xEF\xBB\xBF"}) {
         ListReadResult r = Read(text);
