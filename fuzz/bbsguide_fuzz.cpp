@@ -9,20 +9,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool looks = LooksLikeBbsGuide(bytes);
     const ListReadResult r = ParseBbsGuide(bytes);
     listfuzz::CheckResult(r);
-    if (looks) LIST_CHECK(r.ok);
+    if (looks) FUZZ_CHECK(r.ok);
     if (!r.ok) return 0;
     for (const WideEntry& e : r.entries) {
-        LIST_CHECK(!e.address.empty());
-        LIST_CHECK(e.port <= 65535);
-        LIST_CHECK(e.connection == "telnet");
+        FUZZ_CHECK(!e.address.empty());
+        FUZZ_CHECK(e.port <= 65535);
+        FUZZ_CHECK(e.connection == "telnet");
     }
     const ListWriteResult st = WriteSyncTerm(r.entries);
-    LIST_CHECK(st.ok);
+    FUZZ_CHECK(st.ok);
     const ListReadResult stBack = ParseSyncTerm(st.bytes);
-    LIST_CHECK(stBack.ok && stBack.entries.size() == r.entries.size());
+    FUZZ_CHECK(stBack.ok && stBack.entries.size() == r.entries.size());
     const ListWriteResult q = WriteQodem(r.entries);
-    LIST_CHECK(q.ok);
+    FUZZ_CHECK(q.ok);
     const ListReadResult qBack = ParseQodem(q.bytes);
-    LIST_CHECK(qBack.ok && qBack.entries.size() == r.entries.size());
+    FUZZ_CHECK(qBack.ok && qBack.entries.size() == r.entries.size());
     return 0;
 }

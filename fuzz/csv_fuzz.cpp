@@ -1,7 +1,7 @@
 // Our CSV reader on arbitrary bytes: whatever it accepts, the writer writes
 // and the reader reads back as the same entries, without a note.
 #include "formats/listexport.h"
-#include "fuzz/list_fuzz_support.h"
+#include "fuzz/list_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListReadResult r = ParseCsv(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListReadResult back = ParseCsv(w.bytes);
     FUZZ_CHECK(back.ok);
     FUZZ_CHECK(back.notes.empty());
-    FUZZ_CHECK(fuzz::SameEntries(back.entries, r.entries));
+    FUZZ_CHECK(listfuzz::SameEntries(back.entries, r.entries));
     return 0;
 }

@@ -1,41 +1,40 @@
 // What the fuzz targets of today's list formats share: the checks that hold for
-// any bytes a reader is given, and the write-and-read-back check of the formats
-// that are also written.
+// any bytes a reader is given, the write-and-read-back check of the formats
+// that are also written, and two lists compared entry by entry.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/lists.h"
 #include "formats/listutil.h"
+#include "fuzz/fuzz_support.h"
 #include "model/wideentry.h"
 
 namespace listfuzz {
 
-[[noreturn]] inline void Fail(const char* what, const char* file, int line) {
-    std::fprintf(stderr, "\n*** invariant broken at %s:%d: %s\n", file, line, what);
-    std::fflush(stderr);
-    std::abort();
-}
-#define LIST_CHECK(cond) ((cond) ? (void)0 : ::listfuzz::Fail(#cond, __FILE__, __LINE__))
-
 using lists::SameEntry;
+
+inline bool SameEntries(const std::vector<WideEntry>& a, const std::vector<WideEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameEntry(a[i], b[i])) return false;
+    return true;
+}
 
 // A failed read says why on one line that names the line; a read that worked
 // has no error.
 inline void CheckResult(const ListReadResult& r) {
     if (!r.ok) {
-        LIST_CHECK(r.entries.empty());
-        LIST_CHECK(r.error.rfind("line ", 0) == 0);
-        LIST_CHECK(r.error.find('\n') == std::string::npos);
+        FUZZ_CHECK(r.entries.empty());
+        FUZZ_CHECK(r.error.rfind("line ", 0) == 0);
+        FUZZ_CHECK(r.error.find('\n') == std::string::npos);
         return;
     }
-    LIST_CHECK(r.error.empty());
-    for (const ListNote& n : r.notes) LIST_CHECK(n.entry == ListNote::kFileNote || n.entry < r.entries.size());
+    FUZZ_CHECK(r.error.empty());
+    for (const ListNote& n : r.notes) FUZZ_CHECK(n.entry == ListNote::kFileNote || n.entry < r.entries.size());
 }
 
 // Write what was read and read it back:
@@ -51,26 +50,26 @@ inline void CheckResult(const ListReadResult& r) {
 inline void CheckRoundTrip(const std::vector<WideEntry>& read, ListWriteResult (*write)(const std::vector<WideEntry>&),
                            ListReadResult (*parse)(std::string_view), WideEntry (*normalize)(const WideEntry&)) {
     const ListWriteResult w = write(read);
-    LIST_CHECK(w.ok);
+    FUZZ_CHECK(w.ok);
     std::vector<WideEntry> markedA = read, markedB = read;
     for (size_t i = 0; i < read.size(); ++i) {
         markedA[i].password = "password-A-" + std::to_string(i);
         markedB[i].password = "password-B-" + std::to_string(i);
     }
     const ListWriteResult a = write(markedA), b = write(markedB);
-    LIST_CHECK(a.notes.size() == b.notes.size());
-    for (size_t i = 0; i < a.notes.size(); ++i) LIST_CHECK(a.notes[i].text == b.notes[i].text);
+    FUZZ_CHECK(a.notes.size() == b.notes.size());
+    for (size_t i = 0; i < a.notes.size(); ++i) FUZZ_CHECK(a.notes[i].text == b.notes[i].text);
     const ListReadResult back = parse(w.bytes);
-    LIST_CHECK(back.ok);
-    LIST_CHECK(back.entries.size() == read.size());
+    FUZZ_CHECK(back.ok);
+    FUZZ_CHECK(back.entries.size() == read.size());
     std::vector<bool> noted(read.size(), false);
     for (const ListNote& n : w.notes)
         if (n.entry != ListNote::kFileNote) noted.at(n.entry) = true;
     for (size_t i = 0; i < read.size(); ++i)
-        if (!noted[i]) LIST_CHECK(SameEntry(back.entries[i], normalize(read[i])));
+        if (!noted[i]) FUZZ_CHECK(SameEntry(back.entries[i], normalize(read[i])));
     const ListWriteResult again = write(back.entries);
-    LIST_CHECK(again.ok);
-    LIST_CHECK(again.bytes == w.bytes);
+    FUZZ_CHECK(again.ok);
+    FUZZ_CHECK(again.bytes == w.bytes);
 }
 
 }  // namespace listfuzz

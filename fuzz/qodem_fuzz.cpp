@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)LooksLikeQodem(bytes);
     const ListReadResult r = ParseQodem(bytes);
     listfuzz::CheckResult(r);
-    LIST_CHECK(r.ok);
+    FUZZ_CHECK(r.ok);
     if (r.entries.empty()) return 0;  // the writer notes a book without entries
     listfuzz::CheckRoundTrip(r.entries, WriteQodem, ParseQodem, WithUsualPort);
     return 0;

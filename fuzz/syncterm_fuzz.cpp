@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ListReadResult r = ParseSyncTerm(bytes);
     listfuzz::CheckResult(r);
     if (!r.ok) {
-        LIST_CHECK(r.error.find("encrypted") != std::string::npos);
+        FUZZ_CHECK(r.error.find("encrypted") != std::string::npos);
         return 0;
     }
-    for (const WideEntry& e : r.entries) LIST_CHECK(e.port <= 65535);
+    for (const WideEntry& e : r.entries) FUZZ_CHECK(e.port <= 65535);
     listfuzz::CheckRoundTrip(r.entries, WriteSyncTerm, ParseSyncTerm, Same);
     return 0;
 }
