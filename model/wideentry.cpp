@@ -170,6 +170,23 @@ std::string DosLastCall(const WideEntry& w) {
     return YymmddOf(w.lastCall);
 }
 
+namespace {
+
+// DirEntry and WideEntry name their line settings and codes alike, so one copy
+// serves both ways; the option bits differ (a record holds five).
+template <class From, class To>
+void CopyCodes(const From& from, To& to) {
+    to.baudCode = from.baudCode;
+    to.dataBitsCode = from.dataBitsCode;
+    to.stopBitsCode = from.stopBitsCode;
+    to.parityCode = from.parityCode;
+    to.protocolCode = from.protocolCode;
+    to.terminalCode = from.terminalCode;
+    to.prefixCode = from.prefixCode;
+}
+
+}  // namespace
+
 WideEntry WidenEntry(const DirEntry& e, CodePage cp) {
     WideEntry w;
     auto text = [cp](const char* p, size_t cap) { return DecodeCodePage(p, strnlen(p, cap - 1), cp); };
@@ -183,13 +200,7 @@ WideEntry WidenEntry(const DirEntry& e, CodePage cp) {
         w.extras.emplace_back(kDosLastCallKey, date);
     }
     w.totalCalls = e.totalCalls;
-    w.baudCode = e.baudCode;
-    w.dataBitsCode = e.dataBitsCode;
-    w.stopBitsCode = e.stopBitsCode;
-    w.parityCode = e.parityCode;
-    w.protocolCode = e.protocolCode;
-    w.terminalCode = e.terminalCode;
-    w.prefixCode = e.prefixCode;
+    CopyCodes(e, w);
     w.options = e.options;
     std::string host;
     uint32_t port = 0;
@@ -233,13 +244,7 @@ DirEntry NarrowEntry(const WideEntry& w, CodePage cp, std::string_view phone, si
     }
     e.totalCalls = static_cast<uint16_t>(std::min<uint32_t>(w.totalCalls, 65535));
     if (w.totalCalls > 65535) losses.push_back("total calls " + std::to_string(w.totalCalls) + " becomes 65535");
-    e.baudCode = w.baudCode;
-    e.dataBitsCode = w.dataBitsCode;
-    e.stopBitsCode = w.stopBitsCode;
-    e.parityCode = w.parityCode;
-    e.protocolCode = w.protocolCode;
-    e.terminalCode = w.terminalCode;
-    e.prefixCode = w.prefixCode;
+    CopyCodes(w, e);
     e.options = static_cast<uint8_t>(w.options & 0x1F);
     if (w.options & ~0x1F) losses.push_back("option bits " + std::to_string(w.options & ~0x1F) + " dropped");
 

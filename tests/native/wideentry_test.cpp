@@ -6,6 +6,7 @@
 #include "formats/phonebook.h"
 #include "model/wideconvert.h"
 #include "tests/native/format_support.h"
+#include "tests/native/list_support.h"
 
 namespace {
 
@@ -154,13 +155,6 @@ TEST(WideEntry, NarrowingSaysWhatItLoses) {
 }
 
 // ---- CSV and JSON
-
-std::string AllNotes(const std::vector<ListNote>& notes) {
-    std::string s;
-    for (const ListNote& n : notes)
-        s += (n.entry == ListNote::kFileNote ? std::string("file") : std::to_string(n.entry)) + ": " + n.text + "\n";
-    return s;
-}
 
 TEST(OurLists, EveryColumnAndKeyReadsBack) {
     WideEntry w;
