@@ -3,6 +3,7 @@
 // WideEntry, DOSBox phone books, --dedupe and the report of what a target
 // cannot keep.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,16 +90,27 @@ std::string PathOf(const std::string& arg) {
     return p ? *p : std::string();
 }
 
+// "NAME: REASON" for a file that could not be read, in the system's words
+// where it has them, as the record path says it.
+std::string CannotRead(const std::string& shown, const std::string& path) {
+    std::string reason = UnreadableReason(path);
+    return shown + ": " + (reason.empty() ? std::string("cannot read the file") : reason);
+}
+
+// Read as a stream, not sized by seeking: a folder or a FIFO has no size to
+// seek to (a folder answered with 2^63 bytes, and the read ran out of memory).
 bool ReadWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), size);
-    return static_cast<bool>(in) || in.gcount() == size;
+    bytes.clear();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) bytes.reserve(std::filesystem::file_size(path, ec));
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
 }
 
 // The type an INPUT is read as: a list type, or nullptr for the record path
@@ -168,7 +180,7 @@ int LoadPhoneBook(const Args& args, bool mustExist, PhoneBookFile& pb) {
         if (mustExist) return Failure(pb.path + ": the phone book does not exist");
         return 0;
     }
-    if (!ReadWhole(pb.path, pb.bytes)) return Failure(pb.path + ": cannot read the phone book");
+    if (!ReadWhole(pb.path, pb.bytes)) return Failure(CannotRead(pb.path, pb.path));
     pb.book = ParsePhoneBook(pb.bytes);
     for (const std::string& n : pb.book.notes) std::fprintf(stderr, "dialmorph: %s: %s\n", pb.path.c_str(), n.c_str());
     return 0;
@@ -182,7 +194,7 @@ int LoadWide(const Args& args, const std::string& from, const std::string& arg, 
     if (list) {
         std::string bytes;
         std::string path = PathOf(arg);
-        if (!ReadWhole(path, bytes)) return Failure((arg == "-" ? "standard input" : arg) + ": cannot read the file");
+        if (!ReadWhole(path, bytes)) return Failure(CannotRead(arg == "-" ? "standard input" : arg, path));
         ListReadResult r = list->parse(bytes);
         bytes = std::string();
         std::string shown = arg == "-" ? "standard input" : arg;
@@ -294,17 +306,25 @@ int SaveBytes(const std::string& output, const std::string& bytes) {
             return Failure("writing to standard output failed");
         return kExitOk;
     }
+    // The system's reason with the file's name, as for every other save.
+    auto failed = [&output](const char* fallback) {
+        int reason = errno;
+        return Failure(output + ": " + (reason ? std::strerror(reason) : fallback));
+    };
+    errno = 0;
     FileHandle f = FileCreateReplacing(output.c_str());
-    if (f == kFileError) return Failure(output + ": cannot create the file");
+    if (f == kFileError) return failed("cannot create the file");
     for (size_t done = 0; done < bytes.size();) {
         auto chunk = static_cast<uint32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
         if (FileWrite(f, bytes.data() + done, chunk) != chunk) {
+            int reason = errno;
             FileAbandon(f);
-            return Failure(output + ": writing the file failed");
+            errno = reason;
+            return failed("writing the file failed");
         }
         done += chunk;
     }
-    if (!FileCommit(f)) return Failure(output + ": writing the file failed");
+    if (!FileCommit(f)) return failed("writing the file failed");
     return kExitOk;
 }
 

@@ -234,6 +234,33 @@ TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
     EXPECT_NE(r.err.find("the phone book does not exist"), std::string::npos);
 }
 
+// A list, a phone book or an OUTPUT that cannot be read or written fails with
+// the system's reason and the file's name; a folder is no file of any size.
+TEST_F(CliTest, ListFilesThatCannotBeUsedSayWhy) {
+    std::string folder = PathOf("folder");
+    std::filesystem::create_directory(folder);
+    std::string lst = PathOf("one.lst");
+    std::string text = "[One]\n\tAddress        =one.example.org\n";
+    WriteBytes(lst, Bytes(text.begin(), text.end()));
+    struct Case {
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {"list --from syncterm '" + folder + "'", folder + ": Is a directory"},
+        {"list --from syncterm '" + PathOf("none.lst") + "'", PathOf("none.lst") + ": No such file or directory"},
+        {"convert --to telix --phonebook '" + folder + "' '" + lst + "' '" + PathOf("x.fon") + "'",
+         folder + ": Is a directory"},
+        {"convert --to json '" + lst + "' '" + PathOf("nodir/out.json") + "'",
+         PathOf("nodir/out.json") + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Dialmorph(c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("dialmorph: " + c.err + "\n"), std::string::npos) << c.args << "\n" << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("x.fon")));
+}
+
 TEST_F(CliTest, MergeDedupeDropsLaterCopies) {
     std::string csv = PathOf("a.csv");
     std::string text = CsvHeader() +
