@@ -356,10 +356,14 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
         e.lastCall.clear();
         int64_t seconds = AtoL(value);
         if (seconds == 0) break;
-        int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+        // Bounded before any arithmetic: the file may hold any 64-bit count,
+        // and negating or rounding the extremes would overflow.
+        constexpr int64_t kLimit = 4000000LL * 86400;
+        bool inRange = seconds > -kLimit && seconds < kLimit;
+        int64_t days = !inRange ? 0 : seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
         int64_t rest = seconds - days * 86400;
         Date d = CivilFromDays(days);
-        if (d.year < 1 || d.year > 9999 || days > 3000000 || days < -800000) {
+        if (!inRange || d.year < 1 || d.year > 9999) {
             LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
             break;
         }

@@ -70,8 +70,16 @@ def telix_entry(name, phone, baud=2, parity=0, data=8, stop=1, script="", date=b
     return e
 
 
+_cleared = set()
+
+
 def write(target, name, data):
+    """Replaces the target's seeds on its first write; the corpora of targets
+    this script does not write (their seeds were kept by hand) stay as they are."""
     folder = os.path.join(CORPUS, target)
+    if target not in _cleared:
+        shutil.rmtree(folder, ignore_errors=True)
+        _cleared.add(target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
@@ -222,6 +230,8 @@ def list_seeds():
                       b"baud=230400\nemulation=ttY\ncodepage=CP437\nlast_call=-5\nkeybindings_filename=\n"
                       b"address=outside\n[entry]\nnotes=\nnever closed")
     write(t, "empty", b"")
+    write(t, "last-call-extremes", b"[entry]\nname=Far past\nlast_call=-9223372036854775808\n\n"
+                                   b"[entry]\nname=Far future\nlast_call=9223372036854775807\n")
     t = "bbsguide_fuzz"
     write(t, "guide", fixture("bbslist.csv"))
     write(t, "odd", b"\xef\xbb\xbf\"bbsName\",TelnetPort,telnetaddress\n\"a\"\"b\",x,h:1\nB\"c,,\n\"open,")
@@ -229,7 +239,6 @@ def list_seeds():
 
 
 if __name__ == "__main__":
-    shutil.rmtree(CORPUS, ignore_errors=True)
     procomm_seeds()
     pcplus_seeds()
     telix_seeds()

@@ -158,6 +158,26 @@ TEST(QodemRead, DamagedAndEmptyFiles) {
         EXPECT_TRUE(HasNoteContaining(r.notes, note)) << note << "\n" << AllNotes(r.notes);
 }
 
+TEST(QodemRead, LastCallAtAnySecondCountIsADateOrNever) {
+    struct Case {
+        const char* value;
+        const char* date;
+        const char* clock;  // nullptr: no time of day kept
+    } cases[] = {
+        {"1785888000", "2026-08-05", nullptr}, {"1785934862", "2026-08-05", "13:01:02"},
+        {"-1", "1969-12-31", "23:59:59"},      {"-62135596800", "0001-01-01", nullptr},
+        {"-62135596801", "", nullptr},         {"253402300800", "", nullptr},
+        {"-9223372036854775808", "", nullptr}, {"-99999999999999999999", "", nullptr},
+        {"9223372036854775807", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        WideEntry e = Only(std::string("name=T\nlast_call=") + c.value + "\n");
+        EXPECT_EQ(e.lastCall, c.date) << c.value;
+        const std::string* clock = lists::FindExtra(e, "qodem.last_call_time");
+        EXPECT_EQ(clock ? *clock : "none", c.clock ? c.clock : "none") << c.value;
+    }
+}
+
 // ---- Writing
 
 TEST(QodemWrite, WritesEveryKeyWithKeybindingsLast) {
