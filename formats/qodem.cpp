@@ -231,6 +231,17 @@ struct Reader {
     void Value(Key key, std::string_view value, size_t line);
 };
 
+// A port the loader takes as a number: one to five digits, at most 65535.
+bool PortNumber(std::string_view value, uint32_t& number) {
+    if (value.empty() || value.size() > 5 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int64_t n = AtoL(value);
+    if (n > 65535) return false;
+    number = static_cast<uint32_t>(n);
+    return true;
+}
+
 void Reader::Value(Key key, std::string_view value, size_t line) {
     WideEntry& e = Current();
     auto truthy = [&](std::string_view word) { return StartsWith(value, word); };
@@ -240,12 +251,11 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
     case kPort: {
         portSet = true;
         EraseExtra("port");
-        bool digits = !value.empty() && value.size() <= 5 &&
-                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        uint32_t number = 0;
         if (value.empty()) {
             e.port = 0;
-        } else if (digits && AtoL(value) <= 65535) {
-            e.port = static_cast<uint32_t>(AtoL(value));
+        } else if (PortNumber(value, number)) {
+            e.port = number;
         } else {
             e.port = 0;
             SetExtra("port", std::string(value));
@@ -369,7 +379,7 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
         }
         e.lastCall = IsoDate(d);
         if (rest) {
-            char clock[16];
+            char clock[40];  // room for any int, though rest is below one day
             std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
                           static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
             SetExtra("last_call_time", clock);
@@ -590,14 +600,28 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         const char* method = MethodName(e.connection, methodNote);
         if (!methodNote.empty()) Note(w.notes, i, methodNote);
         if (e.port > 65535) Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
+        const std::string* text = e.port > 0 && e.port <= 65535 ? nullptr : FindExtra(e, "qodem.port");
+        // A kept text that becomes a number once made one line would read
+        // back as that number, so it is written as the number it becomes.
+        uint32_t textNumber = 0;
+        bool textIsNumber = false;
+        if (text) {
+            std::string line(*text);
+            for (char& c : line)
+                if (IsControl(c) && c != '\t') c = ' ';
+            textIsNumber = PortNumber(TrimRight(line), textNumber);
+            if (textIsNumber)
+                Note(w.notes, i, "port \"" + *text + "\" reads back as the number " + std::to_string(textNumber));
+        }
         if (e.port > 0 && e.port <= 65535) {
             w.Put("port", std::to_string(e.port));
-        } else if (const std::string* text = FindExtra(e, "qodem.port");
-                   text &&
+        } else if (textIsNumber && textNumber > 0) {
+            w.Put("port", std::to_string(textNumber));
+        } else if (text && !textIsNumber &&
                    std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
             w.Put("port", *text);
         } else {
-            if (FindExtra(e, "qodem.port"))
+            if (text && !textIsNumber)
                 Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
             // The usual port of the method: what a list without a port means.
             std::string_view port;

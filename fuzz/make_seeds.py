@@ -232,6 +232,7 @@ def list_seeds():
     write(t, "empty", b"")
     write(t, "last-call-extremes", b"[entry]\nname=Far past\nlast_call=-9223372036854775808\n\n"
                                    b"[entry]\nname=Far future\nlast_call=9223372036854775807\n")
+    write(t, "port-texts", b"[entry]\nport=0\x08\n[entry]\nport=00042\x7f\n[entry]\nport=\x01\t\n")
     t = "bbsguide_fuzz"
     write(t, "guide", fixture("bbslist.csv"))
     write(t, "odd", b"\xef\xbb\xbf\"bbsName\",TelnetPort,telnetaddress\n\"a\"\"b\",x,h:1\nB\"c,,\n\"open,")

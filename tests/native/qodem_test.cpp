@@ -236,6 +236,23 @@ TEST(QodemWrite, ValuesBecomeOneLineAndEachChangeIsNoted) {
     EXPECT_TRUE(back.notes.empty()) << AllNotes(back.notes);
 }
 
+TEST(QodemWrite, PortTextsThatBecomeNumbersAreWrittenAsThoseNumbers) {
+    struct Case {
+        const char* line;     // as read from a phone book
+        const char* written;  // the port line written for it
+    } cases[] = {
+        {"port=23a", "port=23a"},     {"port=0\b", "port=23"},    {"port=00042\x7f", "port=42"},
+        {"port=65536", "port=65536"}, {"port=\x01\t", "port=23"}, {"port= 23\b", "port= 23"},
+    };
+    for (const Case& c : cases) {
+        ListReadResult first = Read(std::string("[entry]\nmethod=TELNET\n") + c.line + "\n");
+        ASSERT_EQ(first.entries.size(), 1u) << c.line;
+        ListWriteResult w = WriteQodem(first.entries);
+        EXPECT_NE(w.bytes.find(std::string("\n") + c.written + "\n"), std::string::npos) << c.line << "\n" << w.bytes;
+        EXPECT_EQ(WriteQodem(Read(w.bytes).entries).bytes, w.bytes) << "written again the same: " << c.line;
+    }
+}
+
 TEST(QodemWrite, LineSettingsAndConnections) {
     struct Case {
         uint8_t baudCode;
