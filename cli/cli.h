@@ -145,6 +145,11 @@ std::vector<DirEntry> CopyRecords();
 bool StoreRecords(const std::vector<DirEntry>& records);
 void ClearTable();
 
+// Prints `rows` on standard output as columns two blanks apart, each as wide
+// as its widest text in characters, with no blanks at the end of a line.
+// False when standard output refuses a line.
+bool PrintColumns(const std::vector<std::vector<std::string>>& rows);
+
 // Points fileName at `path`; false when it does not fit.
 bool SetFileName(const std::string& path);
 

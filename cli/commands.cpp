@@ -227,12 +227,6 @@ int RunMerge(const Args& args) {
 
 // ---- list
 
-size_t Width(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 template <size_t N>
 std::string Field(const char (&text)[N], CodePage cp) {
     return Decode(text, strnlen(text, N), cp);
@@ -264,20 +258,7 @@ void PrintTable(CodePage cp) {
                  rate ? std::to_string(rate) : "#" + std::to_string(e.baudCode)});
         }
     }
-    std::vector<size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows)
-        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line.append(widths[c] - Width(row[c]) + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + "\n";
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    PrintColumns(rows);  // a refused write shows in the flush RunList checks
 }
 
 int RunList(const Args& args) {

@@ -598,8 +598,6 @@ namespace {
 
 bool Put(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
-size_t Width(const std::string& utf8) { return Utf8Length(utf8); }
-
 bool PrintWideTable(const std::vector<WideEntry>& entries) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({"Name", "Address", "Connection", "User", "Last Call", "Calls", "Comment"});
@@ -608,19 +606,7 @@ bool PrintWideTable(const std::vector<WideEntry>& entries) {
         rows.push_back(
             {w.name, DialString(w), w.connection, w.user, w.lastCall, std::to_string(w.totalCalls), comment});
     }
-    std::vector<size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows)
-        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-    for (const auto& row : rows) {
-        std::string line;
-        for (size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line.append(widths[c] - Width(row[c]) + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (!Put(line + "\n")) return false;
-    }
-    return true;
+    return PrintColumns(rows);
 }
 
 bool PrintWideRows(const std::vector<WideEntry>& entries, bool json) {

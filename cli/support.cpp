@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,25 @@ bool StoreRecords(const std::vector<DirEntry>& records) {
     for (size_t i = 0; i < records.size(); ++i) ListAddItem(entryTable.entryList);
     ListSetRedraw(entryTable.entryList, true);
     entryTable.entryCount = static_cast<int32_t>(records.size());
+    return true;
+}
+
+bool PrintColumns(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths;
+    for (const auto& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line.append(widths[c] - Utf8Length(row[c]) + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        line += '\n';
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) return false;
+    }
     return true;
 }
 

@@ -80,6 +80,22 @@ TEST_F(CliTest, ListShowsTheAddressOfAPhoneField) {
               std::string::npos);
 }
 
+// The plain table lines its columns up in characters, not bytes: "Café" is
+// four wide, though five bytes long.
+TEST_F(CliTest, ListTableColumnsLineUpInCharacters) {
+    std::string lst = PathOf("columns.lst");
+    std::string text =
+        "[Caf\xC3\xA9]\n\tAddress=bbs.example.org\n\tConnectionType=Telnet\n\tPort=2323\n"
+        "[Long Board Name]\n\tAddress=x.org\n\tConnectionType=SSH\n\tUserName=me\n";
+    WriteBytes(lst, Bytes(text.begin(), text.end()));
+    CliRun r = Dialmorph("list '" + lst + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Name             Address               Connection  User  Last Call  Calls  Comment\n"
+              "Caf\xC3\xA9             bbs.example.org:2323  telnet                       0\n"
+              "Long Board Name  x.org                 ssh         me               0\n");
+}
+
 // The type of an INPUT without --from: by its contents, then by its name.
 TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
     std::string csvText = CsvHeader() + "A,555,,,4,4,0,0,,0,0,0,0,0,modem,,0,,\r\n";
