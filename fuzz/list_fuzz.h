@@ -1,5 +1,5 @@
 // What the fuzz targets of today's list formats share: the checks that hold for
-// any bytes a reader is given, the write-and-read-back check of the formats
+// any bytes a reader is given, the write-and-read-back checks of the formats
 // that are also written, and two lists compared entry by entry.
 #pragma once
 
@@ -70,6 +70,29 @@ inline void CheckRoundTrip(const std::vector<WideEntry>& read, ListWriteResult (
     const ListWriteResult again = write(back.entries);
     FUZZ_CHECK(again.ok);
     FUZZ_CHECK(again.bytes == w.bytes);
+}
+
+// Our own CSV and JSON, which have a place for everything an entry holds:
+// whatever the reader accepts, the writer writes, its contents tell its type,
+// and it reads back as the same entries without a note.  A refused file says
+// why and gives no entries.
+inline void CheckExactRoundTrip(std::string_view bytes, ListReadResult (*parse)(std::string_view),
+                                ListWriteResult (*write)(const std::vector<WideEntry>&),
+                                bool (*looksLike)(std::string_view)) {
+    const ListReadResult r = parse(bytes);
+    if (!r.ok) {
+        FUZZ_CHECK(!r.error.empty());
+        FUZZ_CHECK(r.entries.empty());
+        return;
+    }
+    for (const ListNote& n : r.notes) FUZZ_CHECK(n.entry == ListNote::kFileNote || n.entry < r.entries.size());
+    const ListWriteResult w = write(r.entries);
+    FUZZ_CHECK(w.ok);
+    FUZZ_CHECK(looksLike(w.bytes));
+    const ListReadResult back = parse(w.bytes);
+    FUZZ_CHECK(back.ok);
+    FUZZ_CHECK(back.notes.empty());
+    FUZZ_CHECK(SameEntries(back.entries, r.entries));
 }
 
 }  // namespace listfuzz
