@@ -600,36 +600,32 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         const char* method = MethodName(e.connection, methodNote);
         if (!methodNote.empty()) Note(w.notes, i, methodNote);
         if (e.port > 65535) Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
-        const std::string* text = e.port > 0 && e.port <= 65535 ? nullptr : FindExtra(e, "qodem.port");
-        // A kept text that becomes a number once made one line would read
-        // back as that number, so it is written as the number it becomes.
-        uint32_t textNumber = 0;
-        bool textIsNumber = false;
-        if (text) {
+        std::string port;  // empty: the method's usual port, which a list without a port means
+        if (e.port > 0 && e.port <= 65535) {
+            port = std::to_string(e.port);
+        } else if (const std::string* text = FindExtra(e, "qodem.port")) {
+            // The loader reads back the text made one line: blanks alone are
+            // no port, and a number is read as that number.
             std::string line(*text);
             for (char& c : line)
                 if (IsControl(c) && c != '\t') c = ' ';
-            textIsNumber = PortNumber(TrimRight(line), textNumber);
-            if (textIsNumber)
-                Note(w.notes, i, "port \"" + *text + "\" reads back as the number " + std::to_string(textNumber));
-        }
-        if (e.port > 0 && e.port <= 65535) {
-            w.Put("port", std::to_string(e.port));
-        } else if (textIsNumber && textNumber > 0) {
-            w.Put("port", std::to_string(textNumber));
-        } else if (text && !textIsNumber &&
-                   std::any_of(text->begin(), text->end(), [](char c) { return !IsControl(c) && !IsSpace(c); })) {
-            w.Put("port", *text);
-        } else {
-            if (text && !textIsNumber)
+            line.resize(TrimRight(line).size());
+            uint32_t number = 0;
+            if (line.empty()) {
                 Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
-            // The usual port of the method: what a list without a port means.
-            std::string_view port;
+            } else if (!PortNumber(line, number)) {
+                port = *text;
+            } else {
+                Note(w.notes, i, "port \"" + *text + "\" reads back as the number " + std::to_string(number));
+                if (number > 0) port = std::to_string(number);
+            }
+        }
+        if (port.empty()) {
             for (const Method& m : kMethods)
                 if (std::string_view(method) == m.name) port = m.defaultPort;
             if (std::string_view(method) == "RLOGIN") port = "513";
-            w.Put("port", port);
         }
+        w.Put("port", port);
         w.Put("username", e.user);
         w.Put("password", e.password);
         w.PutExtra(e, "tagged", "false");
