@@ -6,6 +6,7 @@
 
 #include "formats/lists/listexport.h"
 #include "formats/lists/listrow.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 
 namespace {
@@ -25,11 +26,6 @@ void AppendField(std::string& out, const std::string& text) {
         out += c;
     }
     out += '"';
-}
-
-std::string_view SkipBom(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return bytes;
 }
 
 // Reads one record of fields starting at `pos`; advances `pos` past its line
@@ -128,7 +124,8 @@ std::string CsvLine(const WideEntry& w) {
 }
 
 bool LooksLikeCsv(std::string_view bytes) {
-    return SkipBom(bytes).substr(0, 33) == "name,phone,password,script,baudCo";
+    lists::SkipBom(bytes);
+    return bytes.substr(0, 33) == "name,phone,password,script,baudCo";
 }
 
 ListWriteResult WriteCsv(const std::vector<WideEntry>& entries) {
@@ -142,7 +139,8 @@ ListWriteResult WriteCsv(const std::vector<WideEntry>& entries) {
 
 ListReadResult ParseCsv(std::string_view bytes) {
     ListReadResult r;
-    std::string_view s = SkipBom(bytes);
+    std::string_view s = bytes;
+    lists::SkipBom(s);
     size_t pos = 0, lines = 0;
     // Blank lines before the header count as nothing.
     while (pos < s.size() && (s[pos] == '\r' || s[pos] == '\n')) {

@@ -6,6 +6,7 @@
 
 #include "formats/lists/listexport.h"
 #include "formats/lists/listrow.h"
+#include "formats/lists/listutil.h"
 #include "model/codepage.h"
 #include "model/wideconvert.h"
 
@@ -232,7 +233,7 @@ ListWriteResult WriteJson(const std::vector<WideEntry>& entries) {
 }
 
 bool LooksLikeJson(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    lists::SkipBom(bytes);
     // "[" then an object or the end of the array: an INI section header
     // ("[entry]", "[My BBS]") also starts with "[".
     size_t i = bytes.find_first_not_of(" \t\r\n");
@@ -244,7 +245,7 @@ bool LooksLikeJson(std::string_view bytes) {
 ListReadResult ParseJson(std::string_view bytes) {
     ListReadResult r;
     std::string_view s = bytes;
-    if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+    lists::SkipBom(s);
     if (s.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         r.ok = true;  // an empty file is an empty list
         return r;

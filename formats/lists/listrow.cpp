@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/lists/listexport.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 
 const char* const kListColumns[19] = {"name",         "phone",        "password",   "script",   "baudCode",
@@ -19,13 +20,6 @@ std::string ListLastCall(const WideEntry& w) {
 namespace listrow {
 
 namespace {
-
-bool IsIsoDate(std::string_view d) {
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (d[i] < '0' || d[i] > '9') return false;
-    return true;
-}
 
 // A decimal without sign; false when it is none or exceeds 2^32-1.
 bool ParseUnsigned(std::string_view s, uint64_t& v) {
@@ -103,9 +97,7 @@ bool Builder::SetText(std::string_view key, std::string value) {
     else if (key == "script")
         w_.script = std::move(value);
     else if (key == "connection") {
-        for (char& c : value)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!value.empty()) w_.connection = std::move(value);
+        if (!value.empty()) w_.connection = lists::Lower(value);
     } else if (key == "host") {
         host_ = std::move(value);
         hasHost_ = true;
@@ -117,7 +109,7 @@ bool Builder::SetText(std::string_view key, std::string value) {
         // A key given twice: the last one counts, as for every other key.
         w_.lastCall.clear();
         std::erase_if(w_.extras, [](const auto& kv) { return kv.first == kDosLastCallKey; });
-        if (IsIsoDate(value)) {
+        if (lists::HasIsoDateShape(value)) {
             w_.lastCall = std::move(value);
         } else if (!value.empty()) {
             // A DOS date text, kept as it is.

@@ -39,6 +39,13 @@ std::string_view TrimRight(std::string_view s) {
     return s.substr(0, n);
 }
 
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = LowerAscii(c);
@@ -95,6 +102,14 @@ int64_t StrToL(std::string_view s, int base, bool* digits) {
     return static_cast<int64_t>(value);
 }
 
+bool ParsePortDigits(std::string_view s, uint32_t& port) {
+    if (s.size() > 5 || !AllDigits(s)) return false;
+    int64_t n = AtoL(s);
+    if (n > 65535) return false;
+    port = static_cast<uint32_t>(n);
+    return true;
+}
+
 size_t Utf8Cut(std::string_view s, size_t maxBytes) {
     if (s.size() <= maxBytes) return s.size();
     size_t n = maxBytes;
@@ -149,10 +164,13 @@ std::string IsoDate(const Date& d) {
     return buf;
 }
 
+bool HasIsoDateShape(std::string_view s) {
+    return s.size() == 10 && s[4] == '-' && s[7] == '-' && AllDigits(s.substr(0, 4)) && AllDigits(s.substr(5, 2)) &&
+           AllDigits(s.substr(8, 2));
+}
+
 bool ParseIsoDate(std::string_view s, Date& d) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (s[i] < '0' || s[i] > '9') return false;
+    if (!HasIsoDateShape(s)) return false;
     d.year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
     d.month = (s[5] - '0') * 10 + (s[6] - '0');
     d.day = (s[8] - '0') * 10 + (s[9] - '0');
@@ -175,6 +193,11 @@ void Note(std::vector<ListNote>& notes, size_t entry, std::string text) {
 
 std::string LineNote(size_t line, std::string_view text) {
     return "line " + std::to_string(line) + ": " + std::string(text);
+}
+
+void LineNoteCap::Close(std::vector<ListNote>& notes) const {
+    if (count_ > kMax)
+        Note(notes, ListNote::kFileNote, std::to_string(count_ - kMax) + " more notes about single lines left out");
 }
 
 std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud) {
@@ -209,12 +232,6 @@ bool SameEntry(const WideEntry& a, const WideEntry& b) {
            a.dataBitsCode == b.dataBitsCode && a.stopBitsCode == b.stopBitsCode && a.parityCode == b.parityCode &&
            a.protocolCode == b.protocolCode && a.terminalCode == b.terminalCode && a.prefixCode == b.prefixCode &&
            a.options == b.options && a.extras == b.extras;
-}
-
-const std::string* FindExtra(const WideEntry& e, std::string_view key) {
-    for (const auto& kv : e.extras)
-        if (kv.first == key) return &kv.second;
-    return nullptr;
 }
 
 }  // namespace lists

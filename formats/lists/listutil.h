@@ -39,11 +39,25 @@ private:
     bool cut_ = false;
 };
 
+// A UTF-8 byte-order mark, which some editors put before the first line.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Drops a leading byte-order mark; true when there was one.
+inline bool SkipBom(std::string_view& bytes) {
+    if (bytes.substr(0, kBom.size()) != kBom) return false;
+    bytes.remove_prefix(kBom.size());
+    return true;
+}
+
 // isspace() of the C locale.
 inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
 inline std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+// A byte below the blank, or DEL.
+inline bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
+// True for one or more decimal digits and nothing else.
+bool AllDigits(std::string_view s);
 
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -59,6 +73,9 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 int64_t StrToL(std::string_view s, int base, bool* digits = nullptr);
 // atol(): decimal only.
 inline int64_t AtoL(std::string_view s) { return StrToL(s, 10); }
+// A port as the lists' loaders take it as a number: one to five digits (leading
+// zeros and 0 allowed), at most 65535.
+bool ParsePortDigits(std::string_view s, uint32_t& port);
 
 // Length of the longest start of `s` within `maxBytes` bytes that does not end
 // inside a UTF-8 sequence (bytes that are no UTF-8 are cut like any byte).
@@ -74,12 +91,29 @@ Date CivilFromDays(int64_t days);
 // "YYYY-MM-DD" of a date, and back; false when the text is not such a date.
 std::string IsoDate(const Date& d);
 bool ParseIsoDate(std::string_view s, Date& d);
+// True when `s` is written as "DDDD-DD-DD", whether or not it is a real date.
+bool HasIsoDateShape(std::string_view s);
 // 1-based month of a three-letter English month name (any case), or 0.
 int MonthFromName(std::string_view s);
 extern const char* const kMonthNames[12];
 
 void Note(std::vector<ListNote>& notes, size_t entry, std::string text);
 std::string LineNote(size_t line, std::string_view text);
+
+// Notes about single lines, only counted past the first 1,000: a damaged file
+// of millions of lines must not make millions of notes.
+class LineNoteCap {
+public:
+    static constexpr size_t kMax = 1000;
+    void Add(std::vector<ListNote>& notes, size_t entry, size_t line, std::string_view text) {
+        if (++count_ <= kMax) Note(notes, entry, LineNote(line, text));
+    }
+    // The file note of how many were left out, when any were.
+    void Close(std::vector<ListNote>& notes) const;
+
+private:
+    size_t count_ = 0;
+};
 
 // What a list without DOS settings cannot keep of an entry: the baud rate
 // (unless the list has one), protocol, terminal, dialing prefix and terminal
@@ -91,8 +125,5 @@ std::string ForeignExtras(const WideEntry& e, std::string_view prefix);
 
 // Every field and every extra equal, in the same order.
 bool SameEntry(const WideEntry& a, const WideEntry& b);
-
-// The value of extras key `key`, or nullptr.
-const std::string* FindExtra(const WideEntry& e, std::string_view key);
 
 }  // namespace lists

@@ -8,6 +8,7 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "model/wideconvert.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using namespace lists;
 constexpr size_t kLineBuffer = 1024;
 // The longest line, LF excluded, that one read takes whole.
 constexpr size_t kLineMax = kLineBuffer - 2;
-constexpr size_t kMaxLineNotes = 1000;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "# Qodem Phonebook";
 constexpr std::string_view kPrefix = "qodem.";
 // The time of day of last_call, which WideEntry::lastCall (a date) has no room for.
@@ -150,15 +149,13 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 struct Reader {
     std::vector<WideEntry> entries;
     std::vector<ListNote> notes;
-    size_t lineNotes = 0;
+    LineNoteCap lineNotes;
     bool portSet = false;
     bool inNotes = false;
     std::vector<std::string> noteLines;
     bool hasNotes = false;
 
-    void LineNoteAt(size_t entry, size_t line, std::string_view text) {
-        if (++lineNotes <= kMaxLineNotes) Note(notes, entry, LineNote(line, text));
-    }
+    void LineNoteAt(size_t entry, size_t line, std::string_view text) { lineNotes.Add(notes, entry, line, text); }
     WideEntry& Current() { return entries.back(); }
     size_t Index() const { return entries.size() - 1; }
 
@@ -213,7 +210,7 @@ struct Reader {
         };
         auto& x = Current().extras;
         // A setting at Qodem's default says nothing the writer would not write anyway.
-        const std::string* emulation = FindExtra(Current(), "qodem.emulation");
+        const std::string* emulation = ExtraOf(Current(), "qodem.emulation");
         const std::string_view codepage = DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8");
         x.erase(std::remove_if(x.begin(), x.end(),
                                [&](const auto& kv) {
@@ -231,17 +228,6 @@ struct Reader {
     void Value(Key key, std::string_view value, size_t line);
 };
 
-// A port the loader takes as a number: one to five digits, at most 65535.
-bool PortNumber(std::string_view value, uint32_t& number) {
-    if (value.empty() || value.size() > 5 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    int64_t n = AtoL(value);
-    if (n > 65535) return false;
-    number = static_cast<uint32_t>(n);
-    return true;
-}
-
 void Reader::Value(Key key, std::string_view value, size_t line) {
     WideEntry& e = Current();
     auto truthy = [&](std::string_view word) { return StartsWith(value, word); };
@@ -254,7 +240,7 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
         uint32_t number = 0;
         if (value.empty()) {
             e.port = 0;
-        } else if (PortNumber(value, number)) {
+        } else if (ParsePortDigits(value, number)) {
             e.port = number;
         } else {
             e.port = 0;
@@ -402,8 +388,6 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
 
 // ---- Writing
 
-bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
-
 struct Writer {
     std::string out;
     std::vector<ListNote> notes;
@@ -440,7 +424,7 @@ struct Writer {
         out += '\n';
     }
     void PutExtra(const WideEntry& e, std::string_view key, std::string_view fallback) {
-        const std::string* v = FindExtra(e, std::string(kPrefix) + std::string(key));
+        const std::string* v = ExtraOf(e, std::string(kPrefix) + std::string(key));
         Put(key, v ? std::string_view(*v) : fallback);
     }
     // Qodem keeps notes line by line until a line that is a prefix of "END".
@@ -508,8 +492,7 @@ const char* MethodName(const std::string& connection, std::string& note) {
 ListReadResult ParseQodem(std::string_view bytes) {
     ListReadResult result;
     Reader r;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        bytes.remove_prefix(kBom.size());
+    if (SkipBom(bytes)) {
         Note(r.notes, ListNote::kFileNote,
              "the file starts with a UTF-8 byte-order mark, which Qodem does not expect; read without it");
     }
@@ -574,9 +557,7 @@ ListReadResult ParseQodem(std::string_view bytes) {
         r.FinishNotes();
     }
     if (!r.entries.empty()) r.Finish();
-    if (r.lineNotes > kMaxLineNotes)
-        Note(r.notes, ListNote::kFileNote,
-             std::to_string(r.lineNotes - kMaxLineNotes) + " more notes about single lines left out");
+    r.lineNotes.Close(r.notes);
     result.ok = true;
     result.entries = std::move(r.entries);
     result.notes = std::move(r.notes);
@@ -603,7 +584,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         std::string port;  // empty: the method's usual port, which a list without a port means
         if (e.port > 0 && e.port <= 65535) {
             port = std::to_string(e.port);
-        } else if (const std::string* text = FindExtra(e, "qodem.port")) {
+        } else if (const std::string* text = ExtraOf(e, "qodem.port")) {
             // The loader reads back the text made one line: blanks alone are
             // no port, and a number is read as that number.
             std::string line(*text);
@@ -613,7 +594,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
             uint32_t number = 0;
             if (line.empty()) {
                 Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
-            } else if (!PortNumber(line, number)) {
+            } else if (!ParsePortDigits(line, number)) {
                 port = *text;
             } else {
                 Note(w.notes, i, "port \"" + *text + "\" reads back as the number " + std::to_string(number));
@@ -631,7 +612,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         w.PutExtra(e, "tagged", "false");
         w.PutExtra(e, "doorway", "config");
         w.Put("method", method);
-        const std::string* emulation = FindExtra(e, "qodem.emulation");
+        const std::string* emulation = ExtraOf(e, "qodem.emulation");
         w.Put("emulation", emulation ? std::string_view(*emulation) : "X_UTF8");
         w.PutExtra(e, "codepage", DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8"));
         w.PutExtra(e, "quicklearn", "false");
@@ -640,7 +621,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         std::string lost = DosSettingsWithoutPlace(e, true);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         int32_t rate = BaudRateOf(e.baudCode);
-        const std::string* fast = FindExtra(e, "qodem.baud");
+        const std::string* fast = ExtraOf(e, "qodem.baud");
         std::string baud;
         if (rate == 115200 && fast && *fast == "230400")
             baud = "230400";
@@ -679,7 +660,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         if (!e.lastCall.empty()) {
             if (ParseIsoDate(e.lastCall, d)) {
                 seconds = DaysFromCivil(d.year, d.month, d.day) * 86400;
-                const std::string* clock = FindExtra(e, kTimeExtra);
+                const std::string* clock = ExtraOf(e, kTimeExtra);
                 if (clock && clock->size() == 8 && (*clock)[2] == ':' && (*clock)[5] == ':')
                     seconds +=
                         AtoL(clock->substr(0, 2)) * 3600 + AtoL(clock->substr(3, 2)) * 60 + AtoL(clock->substr(6, 2));
@@ -716,7 +697,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
 }
 
 bool LooksLikeQodem(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    SkipBom(bytes);
     LineReader lines(bytes.substr(0, 64 * 1024), kLineBuffer);
     Line line;
     bool entry = false;

@@ -9,6 +9,7 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "model/wideconvert.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ constexpr size_t kAddressMax = 64;
 constexpr size_t kUserMax = 30;
 constexpr size_t kPasswordMax = 128;
 constexpr size_t kMaxEntries = 100000;
-// Past this many, notes about single lines are only counted: a damaged file of
-// millions of lines must not make millions of notes.
-constexpr size_t kMaxLineNotes = 1000;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kEncrypted = "; Encrypted INI File";
 constexpr std::string_view kReservedName = "syncterm-system-cache";
 // The time of day of LastConnected, which WideEntry::lastCall (a date) has no
@@ -182,13 +179,6 @@ struct DateTime {
     Date date;
     int hour = 0, minute = 0, second = 0;
 };
-
-bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 int Number(std::string_view s) { return static_cast<int>(StrToL(s, 10)); }
 
@@ -345,8 +335,6 @@ std::string Unescape(std::string_view s) {
     return out;
 }
 
-bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
-
 bool NeedsLiteral(std::string_view v) {
     if (v.empty()) return false;
     if (v.front() == ' ' || v.back() == ' ') return true;
@@ -437,7 +425,7 @@ private:
 struct Reader {
     std::vector<WideEntry> entries;
     std::vector<ListNote> notes;
-    size_t lineNotes = 0;
+    LineNoteCap lineNotes;
 
     // The entry the key lines go to: none before the first header, none in a
     // section SyncTERM drops.
@@ -449,9 +437,7 @@ struct Reader {
     bool connectionSeen = false;
     NameIndex names;
 
-    void LineNoteAt(size_t entry, size_t line, std::string_view text) {
-        if (++lineNotes <= kMaxLineNotes) Note(notes, entry, LineNote(line, text));
-    }
+    void LineNoteAt(size_t entry, size_t line, std::string_view text) { lineNotes.Add(notes, entry, line, text); }
     size_t Index() const { return current ? entries.size() - 1 : ListNote::kFileNote; }
 
     void Finish() {
@@ -793,8 +779,7 @@ struct Writer {
 ListReadResult ParseSyncTerm(std::string_view bytes) {
     ListReadResult result;
     Reader r;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        bytes.remove_prefix(kBom.size());
+    if (SkipBom(bytes)) {
         Note(r.notes, ListNote::kFileNote,
              "the file starts with a UTF-8 byte-order mark, which SyncTERM does not skip (it loses the first entry); "
              "read without it");
@@ -853,9 +838,7 @@ ListReadResult ParseSyncTerm(std::string_view bytes) {
     if (r.rootHasKeys)
         Note(r.notes, ListNote::kFileNote,
              "the keys before the first entry (SyncTERM's defaults for new entries) are not kept");
-    if (r.lineNotes > kMaxLineNotes)
-        Note(r.notes, ListNote::kFileNote,
-             std::to_string(r.lineNotes - kMaxLineNotes) + " more notes about single lines left out");
+    r.lineNotes.Close(r.notes);
     if (r.entries.size() > kMaxEntries)
         Note(r.notes, ListNote::kFileNote, "SyncTERM reads only the first 100,000 entries of a list");
     result.ok = true;
@@ -896,7 +879,7 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
         if (e.lastCall.empty()) {
             w.Key("LastConnected", "Never");
         } else if (ParseIsoDate(e.lastCall, d)) {
-            const std::string* clock = FindExtra(e, kTimeExtra);
+            const std::string* clock = ExtraOf(e, kTimeExtra);
             DateTime t;
             bool clockOk = clock && ParseClock(*clock, t) && clock->size() == 8;
             w.Key("LastConnected", WriteDate(d, clockOk ? std::string_view(*clock) : "00:00:00"));
@@ -949,7 +932,7 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
 }
 
 bool LooksLikeSyncTerm(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    SkipBom(bytes);
     if (TrimLeft(bytes).substr(0, kEncrypted.size()) == kEncrypted) return true;
     LineReader lines(bytes.substr(0, 64 * 1024), kLineBuffer);
     Line line;
