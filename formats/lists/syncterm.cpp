@@ -42,110 +42,6 @@ constexpr int kSsh = 5;
 
 constexpr std::array<const char*, 3> kParities = {"None", "Even", "Odd"};
 
-// Keys that have a WideEntry field; every other key goes to the extras.
-enum Slot : int {
-    kAddress,
-    kConnectionType,
-    kPort,
-    kLastConnected,
-    kTotalCalls,
-    kUserName,
-    kPassword,
-    kComment,
-    kDataBits,
-    kStopBits,
-    kParity,
-    kBeDumb,
-    kSlotCount,
-    kExtra = kSlotCount,
-};
-
-struct KeyInfo {
-    Slot slot;
-    const char* spelling;  // as SyncTERM writes it
-    int bit;               // in Reader::seen
-};
-
-// Looked up by a string_view, without a std::string made for each key line.
-struct ViewHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using KeyTable = std::unordered_map<std::string, KeyInfo, ViewHash, std::equal_to<>>;
-
-// Every key SyncTERM 1.9 and its successor read, by lower-case name.
-const KeyTable& Keys() {
-    static const KeyTable keys = [] {
-        KeyTable m;
-        int bit = 0;
-        const std::pair<Slot, const char*> slots[] = {{kAddress, "Address"},
-                                                      {kConnectionType, "ConnectionType"},
-                                                      {kPort, "Port"},
-                                                      {kLastConnected, "LastConnected"},
-                                                      {kTotalCalls, "TotalCalls"},
-                                                      {kUserName, "UserName"},
-                                                      {kPassword, "Password"},
-                                                      {kComment, "Comment"},
-                                                      {kDataBits, "DataBits"},
-                                                      {kStopBits, "StopBits"},
-                                                      {kParity, "Parity"},
-                                                      {kBeDumb, "BeDumb"}};
-        for (const auto& [slot, name] : slots) m.emplace(Lower(name), KeyInfo{slot, name, bit++});
-        const char* const extras[] = {"Added",
-                                      "SystemPassword",
-                                      "FlowControl",
-                                      "BPSRate",
-                                      "ScreenMode",
-                                      "Font",
-                                      "TerminalType",
-                                      "NoStatus",
-                                      "HidePopups",
-                                      "ForceLCF",
-                                      "YellowIsYellow",
-                                      "SFTPPublicKey",
-                                      "LFExpand",
-                                      "TelnetBrokenTextmode",
-                                      "TelnetDeferNegotiate",
-                                      "RIP",
-                                      "ANSIMusic",
-                                      "AddressFamily",
-                                      "DownloadPath",
-                                      "UploadPath",
-                                      "LogFile",
-                                      "AppendLogFile",
-                                      "TransferLogLevel",
-                                      "TelnetLogLevel",
-                                      "ProtocolLogLevel",
-                                      "SSHFingerprint",
-                                      "Palette",
-                                      "SortOrder",
-                                      "SSHAllowAES128CBC",
-                                      "SSHAcceptEarlyData",
-                                      "TLSTrustWebPKI",
-                                      "TLSTrustedCertificate",
-                                      "TLSClientCertificate",
-                                      "TLSClientKey",
-                                      "TLSPSKIdentity",
-                                      "TLSPSK",
-                                      "TLSPSKVersion",
-                                      "TLSVersionFloor",
-                                      "WrenScripts"};
-        for (const char* name : extras) m.emplace(Lower(name), KeyInfo{kExtra, name, bit++});
-        return m;
-    }();
-    return keys;
-}
-
-// The key of that name, case ignored, or nullptr.
-const KeyInfo* FindKey(std::string_view key) {
-    char lower[32];
-    if (key.size() > sizeof lower) return nullptr;
-    for (size_t i = 0; i < key.size(); ++i) lower[i] = LowerAscii(key[i]);
-    const KeyTable& keys = Keys();
-    auto it = keys.find(std::string_view(lower, key.size()));
-    return it == keys.end() ? nullptr : &it->second;
-}
-
 // ---- Reading
 
 uint64_t NameHash(std::string_view s) {
@@ -246,6 +142,161 @@ struct Reader {
     void Key(std::string_view key, std::string value, size_t line);
 };
 
+// ---- Entry keys
+
+// What a key line with a value does to the entry.
+using KeyHandler = void (*)(Reader& r, WideEntry& e, std::string& value, size_t line);
+struct KeyRule {
+    std::string_view key;  // as SyncTERM writes it
+    KeyHandler handle;     // nullptr: kept among the extras
+};
+
+void ReadAddress(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    e.address = std::move(value);
+    if (e.address.size() > kAddressMax)
+        r.LineNoteAt(r.Index(), line, "the address is longer than the 64 bytes SyncTERM uses");
+}
+
+void ReadConnectionType(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    r.connectionSeen = true;
+    int c = ParseEnum(value, kConnections, kSsh);
+    if (!EqualsNoCase(value, kConnections[static_cast<size_t>(c)]))
+        r.LineNoteAt(r.Index(), line,
+                     "ConnectionType \"" + value + "\" read as " + kConnections[static_cast<size_t>(c)] +
+                         ", as SyncTERM reads it");
+    e.connection = Lower(kConnections[static_cast<size_t>(c)]);
+}
+
+void ReadPort(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    bool digits = false;
+    int64_t v = StrToL(value, 0, &digits);
+    // SyncTERM keeps the port in 16 bits and writes ports above 32767 as
+    // negative numbers; both spellings mean the same port.
+    e.port = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
+    if (!digits)
+        r.LineNoteAt(r.Index(), line, "Port \"" + value + "\" is no number; SyncTERM reads it as 0");
+    else if (v < -32768 || v > 65535)
+        r.LineNoteAt(r.Index(), line,
+                     "Port " + value + " is out of range; SyncTERM reads it as " + std::to_string(e.port));
+}
+
+void ReadLastConnected(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    DateTime t;
+    if (ParseDate(value, t)) {
+        e.lastCall = IsoDate(t.date);
+        if (t.hour || t.minute || t.second) {
+            char clock[16];
+            std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+            // First among the extras, where the writer's LastConnected line
+            // puts it back when the list is read again.
+            e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
+        }
+    } else if (!IsNeverText(value)) {
+        r.LineNoteAt(r.Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
+    }
+}
+
+void ReadDataBits(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    int64_t v = StrToL(value, 0);
+    if (v != 7 && v != 8) r.LineNoteAt(r.Index(), line, "DataBits " + value + " is not 7 or 8; read as 8");
+    e.dataBitsCode = v == 7 ? 3 : 4;
+}
+
+void ReadStopBits(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    int64_t v = StrToL(value, 0);
+    if (v != 1 && v != 2) r.LineNoteAt(r.Index(), line, "StopBits " + value + " is not 1 or 2; read as 1");
+    e.stopBitsCode = v == 2 ? 2 : 0;
+}
+
+void ReadParity(Reader& r, WideEntry& e, std::string& value, size_t line) {
+    int p = ParseEnum(value, kParities, 0);
+    if (!EqualsNoCase(value, kParities[static_cast<size_t>(p)]))
+        r.LineNoteAt(
+            r.Index(), line,
+            "Parity \"" + value + "\" read as " + kParities[static_cast<size_t>(p)] + ", as SyncTERM reads it");
+    e.parityCode = static_cast<uint8_t>(p);
+}
+
+// Every key SyncTERM 1.9 and its successor read: those with a WideEntry field
+// first, then the ones kept among the extras.  A key's place is its bit in
+// Reader::seen.
+constexpr KeyRule kKeys[] = {
+    {"Address", ReadAddress},
+    {"ConnectionType", ReadConnectionType},
+    {"Port", ReadPort},
+    {"LastConnected", ReadLastConnected},
+    {"TotalCalls", [](Reader&, WideEntry& e, std::string& v,
+                      size_t) { e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(StrToL(v, 0))); }},
+    {"UserName", [](Reader&, WideEntry& e, std::string& v, size_t) { e.user = std::move(v); }},
+    {"Password", [](Reader&, WideEntry& e, std::string& v, size_t) { e.password = std::move(v); }},
+    {"Comment", [](Reader&, WideEntry& e, std::string& v, size_t) { e.comment = std::move(v); }},
+    {"DataBits", ReadDataBits},
+    {"StopBits", ReadStopBits},
+    {"Parity", ReadParity},
+    {"BeDumb", [](Reader& r, WideEntry&, std::string& v, size_t) { r.beDumb = ParseBool(v); }},
+    {"Added", nullptr},
+    {"SystemPassword", nullptr},
+    {"FlowControl", nullptr},
+    {"BPSRate", nullptr},
+    {"ScreenMode", nullptr},
+    {"Font", nullptr},
+    {"TerminalType", nullptr},
+    {"NoStatus", nullptr},
+    {"HidePopups", nullptr},
+    {"ForceLCF", nullptr},
+    {"YellowIsYellow", nullptr},
+    {"SFTPPublicKey", nullptr},
+    {"LFExpand", nullptr},
+    {"TelnetBrokenTextmode", nullptr},
+    {"TelnetDeferNegotiate", nullptr},
+    {"RIP", nullptr},
+    {"ANSIMusic", nullptr},
+    {"AddressFamily", nullptr},
+    {"DownloadPath", nullptr},
+    {"UploadPath", nullptr},
+    {"LogFile", nullptr},
+    {"AppendLogFile", nullptr},
+    {"TransferLogLevel", nullptr},
+    {"TelnetLogLevel", nullptr},
+    {"ProtocolLogLevel", nullptr},
+    {"SSHFingerprint", nullptr},
+    {"Palette", nullptr},
+    {"SortOrder", nullptr},
+    {"SSHAllowAES128CBC", nullptr},
+    {"SSHAcceptEarlyData", nullptr},
+    {"TLSTrustWebPKI", nullptr},
+    {"TLSTrustedCertificate", nullptr},
+    {"TLSClientCertificate", nullptr},
+    {"TLSClientKey", nullptr},
+    {"TLSPSKIdentity", nullptr},
+    {"TLSPSK", nullptr},
+    {"TLSPSKVersion", nullptr},
+    {"TLSVersionFloor", nullptr},
+    {"WrenScripts", nullptr},
+};
+static_assert(std::size(kKeys) <= 64, "Reader::seen has a bit per key");
+
+// Looked up by a string_view, without a std::string made for each key line.
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The rule of the key of that name, case ignored, or nullptr.
+const KeyRule* FindKey(std::string_view key) {
+    using Index = std::unordered_map<std::string, const KeyRule*, ViewHash, std::equal_to<>>;
+    static const Index index = [] {
+        Index m;
+        for (const KeyRule& rule : kKeys) m.emplace(Lower(rule.key), &rule);
+        return m;
+    }();
+    char lower[32];
+    if (key.size() > sizeof lower) return nullptr;
+    for (size_t i = 0; i < key.size(); ++i) lower[i] = LowerAscii(key[i]);
+    auto it = index.find(std::string_view(lower, key.size()));
+    return it == index.end() ? nullptr : it->second;
+}
+
 void Reader::Key(std::string_view key, std::string value, size_t line) {
     if (inRoot) {
         rootHasKeys = true;
@@ -257,13 +308,13 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
         return;
     }
     WideEntry& e = *current;
-    const KeyInfo* info = FindKey(key);
-    Slot slot = info ? info->slot : kExtra;
-    std::string_view spelling = info ? std::string_view(info->spelling) : key;
+    const KeyRule* rule = FindKey(key);
+    std::string_view spelling = rule ? rule->key : key;
 
-    if (info) {
-        if (seen & (1ull << info->bit)) return;  // the first occurrence wins
-        seen |= 1ull << info->bit;
+    if (rule) {
+        const uint64_t bit = 1ull << (rule - kKeys);
+        if (seen & bit) return;  // the first occurrence wins
+        seen |= bit;
     } else {
         if (EqualsNoCase(spelling, kTimeExtra.substr(kPrefix.size()))) {
             LineNoteAt(Index(), line, "the key " + std::string(spelling) + " is not SyncTERM's; skipped");
@@ -279,92 +330,17 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
                        " is longer than the 1,023 bytes SyncTERM reads; the rest is dropped");
     }
     if (value.empty()) {  // an empty value is no value: the default applies
-        if (slot == kConnectionType) connectionSeen = true;
+        if (rule && rule->handle == ReadConnectionType) connectionSeen = true;
         return;
     }
-    switch (slot) {
-    case kAddress:
-        e.address = std::move(value);
-        if (e.address.size() > kAddressMax)
-            LineNoteAt(Index(), line, "the address is longer than the 64 bytes SyncTERM uses");
-        break;
-    case kConnectionType: {
-        connectionSeen = true;
-        int c = ParseEnum(value, kConnections, kSsh);
-        if (!EqualsNoCase(value, kConnections[static_cast<size_t>(c)]))
-            LineNoteAt(Index(), line,
-                       "ConnectionType \"" + value + "\" read as " + kConnections[static_cast<size_t>(c)] +
-                           ", as SyncTERM reads it");
-        e.connection = Lower(kConnections[static_cast<size_t>(c)]);
-        break;
+    if (rule && rule->handle) {
+        rule->handle(*this, e, value, line);
+        return;
     }
-    case kPort: {
-        bool digits = false;
-        int64_t v = StrToL(value, 0, &digits);
-        // SyncTERM keeps the port in 16 bits and writes ports above 32767 as
-        // negative numbers; both spellings mean the same port.
-        e.port = static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF);
-        if (!digits)
-            LineNoteAt(Index(), line, "Port \"" + value + "\" is no number; SyncTERM reads it as 0");
-        else if (v < -32768 || v > 65535)
-            LineNoteAt(Index(), line,
-                       "Port " + value + " is out of range; SyncTERM reads it as " + std::to_string(e.port));
-        break;
-    }
-    case kLastConnected: {
-        DateTime t;
-        if (ParseDate(value, t)) {
-            e.lastCall = IsoDate(t.date);
-            if (t.hour || t.minute || t.second) {
-                char clock[16];
-                std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-                // First among the extras, where the writer's LastConnected line
-                // puts it back when the list is read again.
-                e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
-            }
-        } else if (!IsNeverText(value)) {
-            LineNoteAt(Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
-        }
-        break;
-    }
-    case kTotalCalls: {
-        int64_t v = StrToL(value, 0);
-        e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(v));
-        break;
-    }
-    case kUserName: e.user = std::move(value); break;
-    case kPassword: e.password = std::move(value); break;
-    case kComment: e.comment = std::move(value); break;
-    case kDataBits: {
-        int64_t v = StrToL(value, 0);
-        if (v != 7 && v != 8) LineNoteAt(Index(), line, "DataBits " + value + " is not 7 or 8; read as 8");
-        e.dataBitsCode = v == 7 ? 3 : 4;
-        break;
-    }
-    case kStopBits: {
-        int64_t v = StrToL(value, 0);
-        if (v != 1 && v != 2) LineNoteAt(Index(), line, "StopBits " + value + " is not 1 or 2; read as 1");
-        e.stopBitsCode = v == 2 ? 2 : 0;
-        break;
-    }
-    case kParity: {
-        int p = ParseEnum(value, kParities, 0);
-        if (!EqualsNoCase(value, kParities[static_cast<size_t>(p)]))
-            LineNoteAt(
-                Index(), line,
-                "Parity \"" + value + "\" read as " + kParities[static_cast<size_t>(p)] + ", as SyncTERM reads it");
-        e.parityCode = static_cast<uint8_t>(p);
-        break;
-    }
-    case kBeDumb: beDumb = ParseBool(value); break;
-    case kExtra: {
-        std::string name;
-        name.reserve(kPrefix.size() + spelling.size());
-        name.append(kPrefix).append(spelling);
-        e.extras.emplace_back(std::move(name), std::move(value));
-        break;
-    }
-    }
+    std::string name;
+    name.reserve(kPrefix.size() + spelling.size());
+    name.append(kPrefix).append(spelling);
+    e.extras.emplace_back(std::move(name), std::move(value));
 }
 
 // ---- Writing
