@@ -13,7 +13,7 @@ namespace {
 
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a
 // quote or a line break.
-void AppendField(std::string& out, const std::string& text) {
+void AppendField(std::string& out, std::string_view text) {
     bool plain = true;
     for (char c : text) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
     if (plain) {
@@ -91,35 +91,21 @@ CsvRecord ReadRecord(std::string_view s, size_t& pos, size_t& lines) {
 
 std::string CsvHeader() {
     std::string out;
-    for (const char* c : kListColumns) out += std::string(out.empty() ? "" : ",") + c;
+    for (const ListColumn& c : kListColumns) out += std::string(out.empty() ? "" : ",") + c.name;
     return out + "\r\n";
 }
 
 std::string CsvLine(const WideEntry& w) {
-    bool modem = w.connection == "modem";
     std::string out;
     out.reserve(128);
-    AppendField(out, w.name);
-    out += ',';
-    AppendField(out, DialString(w));
-    out += ',';
-    AppendField(out, w.password);
-    out += ',';
-    AppendField(out, w.script);
-    for (uint32_t n : {w.baudCode, w.dataBitsCode, w.stopBitsCode, w.parityCode}) out += ',' + std::to_string(n);
-    out += ',';
-    AppendField(out, ListLastCall(w));
-    for (uint32_t n : {w.totalCalls, uint32_t{w.protocolCode}, uint32_t{w.terminalCode}, uint32_t{w.prefixCode},
-                       uint32_t{w.options}})
-        out += ',' + std::to_string(n);
-    out += ',';
-    AppendField(out, w.connection);
-    out += ',';
-    AppendField(out, modem ? std::string() : w.address);
-    out += ',' + std::to_string(modem ? 0 : w.port) + ',';
-    AppendField(out, w.user);
-    out += ',';
-    AppendField(out, w.comment);
+    std::string scratch;
+    for (const ListColumn& c : kListColumns) {
+        if (&c != kListColumns) out += ',';
+        if (c.text)
+            AppendField(out, c.text(w, scratch));
+        else
+            out += std::to_string(c.number(w));
+    }
     return out + "\r\n";
 }
 

@@ -173,48 +173,18 @@ private:
 }  // namespace
 
 std::string JsonObject(const WideEntry& w) {
-    bool modem = w.connection == "modem";
     std::string out = "{";
     out.reserve(400);
-    Key(out, "name", true);
-    AppendString(out, w.name);
-    Key(out, "phone");
-    AppendString(out, DialString(w));
-    Key(out, "password");
-    AppendString(out, w.password);
-    Key(out, "script");
-    AppendString(out, w.script);
-    Key(out, "baudCode");
-    out += std::to_string(w.baudCode);
-    Key(out, "dataBitsCode");
-    out += std::to_string(w.dataBitsCode);
-    Key(out, "stopBitsCode");
-    out += std::to_string(w.stopBitsCode);
-    Key(out, "parityCode");
-    out += std::to_string(w.parityCode);
-    Key(out, "lastCall");
-    AppendString(out, ListLastCall(w));
-    Key(out, "totalCalls");
-    out += std::to_string(w.totalCalls);
-    Key(out, "protocolCode");
-    out += std::to_string(w.protocolCode);
-    Key(out, "terminalCode");
-    out += std::to_string(w.terminalCode);
-    Key(out, "prefixCode");
-    out += std::to_string(w.prefixCode);
-    Key(out, "options");
-    out += std::to_string(w.options);
-    Key(out, "connection");
-    AppendString(out, w.connection);
-    Key(out, "host");
-    AppendString(out, modem ? std::string_view() : std::string_view(w.address));
-    Key(out, "port");
-    out += std::to_string(modem ? 0 : w.port);
-    Key(out, "user");
-    AppendString(out, w.user);
-    Key(out, "comment");
-    AppendString(out, w.comment);
-    return out + "}";
+    std::string scratch;
+    for (const ListColumn& c : kListColumns) {
+        Key(out, c.name, &c == kListColumns);
+        if (c.text)
+            AppendString(out, c.text(w, scratch));
+        else
+            out += std::to_string(c.number(w));
+    }
+    out += '}';
+    return out;
 }
 
 const char* JsonBefore(size_t i) { return i ? ",\n  " : "[\n  "; }
