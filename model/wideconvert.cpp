@@ -8,18 +8,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A decimal 1-65535 written without leading zeros; false otherwise.
-bool ParsePort(std::string_view s, uint32_t& port) {
-    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
-    uint32_t v = 0;
-    for (char c : s) {
-        if (!IsDigit(c)) return false;
-        v = v * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (v > 65535) return false;
-    port = v;
-    return true;
-}
+// A decimal 1-65535 written without leading zeros, so that it is written back
+// exactly; false otherwise.
+bool ParsePort(std::string_view s, uint32_t& port) { return !s.empty() && s[0] != '0' && ParsePortDigits(s, port); }
 
 bool IsIpv4(std::string_view s) {
     int parts = 0;
@@ -90,6 +81,18 @@ void NarrowText(char (&dst)[N], std::string_view utf8, CodePage cp, const char* 
 
 }  // namespace
 
+bool ParsePortDigits(std::string_view s, uint32_t& port) {
+    if (s.empty() || s.size() > 5) return false;
+    uint32_t v = 0;
+    for (char c : s) {
+        if (!IsDigit(c)) return false;
+        v = v * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (v > 65535) return false;
+    port = v;
+    return true;
+}
+
 bool SplitPhoneAddress(std::string_view phone, std::string& host, uint32_t& port) {
     size_t colon = phone.find(':');
     std::string_view h = phone.substr(0, colon);
@@ -105,13 +108,7 @@ bool SplitHostPort(std::string_view address, std::string& host, uint32_t& port) 
     size_t colon = address.rfind(':');
     uint32_t p = 0;
     if (colon != std::string_view::npos) {
-        std::string_view digits = address.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5) return false;
-        for (char c : digits) {
-            if (!IsDigit(c)) return false;
-            p = p * 10 + static_cast<uint32_t>(c - '0');
-        }
-        if (p == 0 || p > 65535) return false;
+        if (!ParsePortDigits(address.substr(colon + 1), p) || p == 0) return false;
     }
     std::string_view h = address.substr(0, colon);
     if (h.empty()) return false;

@@ -21,6 +21,11 @@ constexpr int kCenturyPivot = 70;
 // that a date that is no date (or any date) comes back byte for byte.
 constexpr const char* kDosLastCallKey = "dos.lastCall";
 
+// A port written as one to five digits (leading zeros and 0 allowed), at most
+// 65535: how the list programs' loaders take a port as a number.  False, and
+// `port` untouched, otherwise.
+bool ParsePortDigits(std::string_view s, uint32_t& port);
+
 // A phone field that holds a network address rather than a number: "host" or
 // "host:port", the host an IPv4 address or a name with at least one letter
 // (labels of letters, digits and inner dashes; without a dot it must not start

@@ -6,6 +6,7 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "model/wideconvert.h"
 
 namespace {
 

@@ -102,14 +102,6 @@ int64_t StrToL(std::string_view s, int base, bool* digits) {
     return static_cast<int64_t>(value);
 }
 
-bool ParsePortDigits(std::string_view s, uint32_t& port) {
-    if (s.size() > 5 || !AllDigits(s)) return false;
-    int64_t n = AtoL(s);
-    if (n > 65535) return false;
-    port = static_cast<uint32_t>(n);
-    return true;
-}
-
 size_t Utf8Cut(std::string_view s, size_t maxBytes) {
     if (s.size() <= maxBytes) return s.size();
     size_t n = maxBytes;

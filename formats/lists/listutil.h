@@ -73,9 +73,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix);
 int64_t StrToL(std::string_view s, int base, bool* digits = nullptr);
 // atol(): decimal only.
 inline int64_t AtoL(std::string_view s) { return StrToL(s, 10); }
-// A port as the lists' loaders take it as a number: one to five digits (leading
-// zeros and 0 allowed), at most 65535.
-bool ParsePortDigits(std::string_view s, uint32_t& port);
 
 // Length of the longest start of `s` within `maxBytes` bytes that does not end
 // inside a UTF-8 sequence (bytes that are no UTF-8 are cut like any byte).
