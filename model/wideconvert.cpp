@@ -139,6 +139,13 @@ const std::string* ExtraOf(const WideEntry& w, std::string_view key) {
     return nullptr;
 }
 
+bool HasIsoDateShape(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!IsDigit(s[i])) return false;
+    return true;
+}
+
 std::string DateOfDosText(std::string_view t) {
     if (t.size() != 6 || !std::all_of(t.begin(), t.end(), IsDigit)) return "";
     int yy = (t[0] - '0') * 10 + (t[1] - '0');
@@ -153,9 +160,7 @@ namespace {
 
 // YYMMDD of "YYYY-MM-DD", or "" when lastCall is not that form.
 std::string YymmddOf(std::string_view d) {
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return "";
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(d[i])) return "";
+    if (!HasIsoDateShape(d)) return "";
     return std::string(d.substr(2, 2)) + std::string(d.substr(5, 2)) + std::string(d.substr(8, 2));
 }
 

@@ -52,6 +52,9 @@ bool ModemCanDial(std::string_view connection);
 // "host" or "host:port" (no port when it is 0).
 std::string DialString(const WideEntry& w);
 
+// True when `s` is written as "DDDD-DD-DD", whether or not it is a real date.
+bool HasIsoDateShape(std::string_view s);
+
 // "YYYY-MM-DD" of a DOS date text, or "" when it is not six digits of a real
 // month and day.
 std::string DateOfDosText(std::string_view yymmdd);

@@ -137,7 +137,7 @@ bool Builder::SetText(std::string_view key, std::string value) {
         // A key given twice: the last one counts, as for every other key.
         w_.lastCall.clear();
         std::erase_if(w_.extras, [](const auto& kv) { return kv.first == kDosLastCallKey; });
-        if (lists::HasIsoDateShape(value)) {
+        if (HasIsoDateShape(value)) {
             w_.lastCall = std::move(value);
         } else if (!value.empty()) {
             // A DOS date text, kept as it is.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "model/wideconvert.h"
+
 namespace lists {
 
 bool LineReader::Next(Line& line) {
@@ -154,11 +156,6 @@ std::string IsoDate(const Date& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buf;
-}
-
-bool HasIsoDateShape(std::string_view s) {
-    return s.size() == 10 && s[4] == '-' && s[7] == '-' && AllDigits(s.substr(0, 4)) && AllDigits(s.substr(5, 2)) &&
-           AllDigits(s.substr(8, 2));
 }
 
 bool ParseIsoDate(std::string_view s, Date& d) {

@@ -88,8 +88,6 @@ Date CivilFromDays(int64_t days);
 // "YYYY-MM-DD" of a date, and back; false when the text is not such a date.
 std::string IsoDate(const Date& d);
 bool ParseIsoDate(std::string_view s, Date& d);
-// True when `s` is written as "DDDD-DD-DD", whether or not it is a real date.
-bool HasIsoDateShape(std::string_view s);
 // 1-based month of a three-letter English month name (any case), or 0.
 int MonthFromName(std::string_view s);
 extern const char* const kMonthNames[12];
