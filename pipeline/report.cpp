@@ -330,7 +330,14 @@ Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to,
     std::vector<EntryLoss> losses;
     written = 0;
     RoundTrip trip(to);
-    if (!Compare(trip, records, cp, losses, written)) return Status::Fail(trip.Error());
+    // Beyond what the format holds nothing is written: only the entries it
+    // has room for need measuring (a million-line text list into Telix).
+    if (to.capacity && records.size() > to.capacity) {
+        const std::vector<DirEntry> head(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(to.capacity));
+        if (!Compare(trip, head, cp, losses, written)) return Status::Fail(trip.Error());
+    } else if (!Compare(trip, records, cp, losses, written)) {
+        return Status::Fail(trip.Error());
+    }
     words.assign(records.size(), "");
     for (EntryLoss& l : losses)
         if (l.index < written) words[l.index] = std::move(l.words);
