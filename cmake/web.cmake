@@ -13,7 +13,7 @@ add_link_options(-fno-exceptions -sALLOW_MEMORY_GROWTH=1)
 # compiles its module at once (the loader of this emscripten cannot wait for it
 # under node), and starts with the process's umask instead of emscripten's
 # 0777, which would create every file with mode 000.
-add_executable(dialmorph ${DM_CLI_SOURCES} ${CMAKE_SOURCE_DIR}/web/node_umask.cpp)
+add_executable(dialmorph ${DM_CLI_SOURCES} ${CMAKE_SOURCE_DIR}/web/umask.cpp)
 target_link_libraries(dialmorph PRIVATE dm_core dm_portable)
 set_target_properties(dialmorph PROPERTIES SUFFIX ".js")
 target_link_options(dialmorph PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
