@@ -111,7 +111,6 @@
   const inputs = [];
   let entries = [];
 
-  function looksLikeText(name) { return /\.txt$/i.test(name); }
 
   async function addFiles(fileList) {
     showError(null);
@@ -135,20 +134,16 @@
   // with its message and left out of the rest.
   async function checkInput(input) {
     input.error = null;
-    if (input.type === 'text' && !input.fields) {
+    if (!input.type && input.detected === undefined) {
+      const d = await call({ op: 'detect', name: input.name, bytes: input.bytes });
+      input.detected = d.ok ? d.type : '';
+    }
+    if (isTextList(input) && !input.fields) {
       input.count = null;
       openFields(input);
       return;
     }
     const r = await busy(`Reading ${input.name}…`, () => call({ op: 'entries', inputs: [wireInput(input)], sort: '', dedupe: false }));
-    // A ".txt" that its contents do not tell as a list is a text list: its
-    // fields are marked first.
-    if (!input.type && !input.fields && looksLikeText(input.name) && (!r.ok || !r.entries.length)) {
-      input.textList = true;
-      input.count = null;
-      openFields(input);
-      return;
-    }
     if (r.ok) {
       input.count = r.entries.length;
       input.warnings = r.warnings;
@@ -158,7 +153,7 @@
     }
   }
 
-  const isTextList = (input) => input.type === 'text' || (!input.type && input.textList);
+  const isTextList = (input) => input.type === 'text' || (!input.type && input.detected === 'text');
 
   function wireInput(input) {
     const textList = isTextList(input);
@@ -184,12 +179,13 @@
       typeLabel.textContent = 'Type ';
       const select = document.createElement('select');
       select.setAttribute('aria-label', `Type of ${input.name}`);
-      select.append(new Option(input.detected ? `told from its contents: ${input.detected}` : 'told from its contents', ''));
+      const told = typeNamed(input.detected);
+      select.append(new Option(told ? `${told.label}: told from its contents` : 'not told by its contents', ''));
       for (const t of TYPES) if (t.read) select.append(new Option(t.label, t.name));
       select.value = input.type;
       select.addEventListener('change', async () => {
         input.type = select.value;
-        input.fields = input.type === 'text' || (!input.type && input.textList) ? input.fields : null;
+        input.fields = isTextList(input) ? input.fields : null;
         await checkInput(input);
         renderInputs();
         await refresh();

@@ -139,7 +139,15 @@ function entries(msg) {
   return { ok: true, entries: list, warnings: r.warnings };
 }
 
-const ops = { convert, entries };
+// The type the contents tell ("" when nothing does).
+function detect(msg) {
+  const head = new Uint8Array(msg.bytes, 0, Math.min(msg.bytes.byteLength, 65536));
+  const type = module.ccall('dm_detect', 'string', ['string', 'array', 'number', 'number'],
+    [safeName(msg.name), head, head.length, msg.bytes.byteLength]);
+  return { ok: true, type };
+}
+
+const ops = { convert, entries, detect };
 
 self.onmessage = async (event) => {
   const msg = event.data;
