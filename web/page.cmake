@@ -2,13 +2,13 @@
 # around hand-written HTML, CSS and JavaScript.  web/build_page.py puts the
 # files for serving in build/web/page/ and the same page as one self-contained
 # file, build/web/dialmorph.html, that opens from disk.
-add_executable(dialmorph_engine ${DM_CLI_SOURCES} ${CMAKE_SOURCE_DIR}/web/umask.cpp ${CMAKE_SOURCE_DIR}/web/detect.cpp)
+add_executable(dialmorph_engine ${CMAKE_SOURCE_DIR}/web/bindings.cpp ${CMAKE_SOURCE_DIR}/web/umask.cpp
+                                ${CMAKE_SOURCE_DIR}/platform/portable/noprobes.cpp)
 target_link_libraries(dialmorph_engine PRIVATE dm_core dm_portable)
 set_target_properties(dialmorph_engine PROPERTIES SUFFIX ".js")
 target_link_options(
-  dialmorph_engine PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=DialmorphEngine -sENVIRONMENT=worker -sINVOKE_RUN=0
-  -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall,UTF8ToString]"
-  "-sEXPORTED_FUNCTIONS=[_main,_fflush,_malloc,_free,_dm_detect]")
+  dialmorph_engine PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=DialmorphEngine -sENVIRONMENT=worker
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]" "-sEXPORTED_FUNCTIONS=[_malloc,_free]")
 
 file(GLOB DM_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -256,7 +256,10 @@ class PageTest(unittest.TestCase):
                 r = native(["list", name], bad.parent)
                 self.assertNotEqual(r.returncode, 0)
                 shown = self.find("#inputs").text
-                for line in r.stderr.decode().strip().splitlines():
+                # The page has no --help to point to; every other line is the same.
+                lines = [l for l in r.stderr.decode().strip().splitlines() if l != "Try 'dialmorph --help'."]
+                self.assertTrue(lines)
+                for line in lines:
                     self.assertIn(line, shown)
         # Still usable: a good file next to the bad ones converts.
         self.open_files(self.inputs["telix"])

@@ -7,18 +7,9 @@
 (() => {
   const $ = (id) => document.getElementById(id);
 
-  // ---- Types: what each can do, and the name a download proposes.
-  const TYPES = [
-    { name: 'procomm', label: 'Procomm (*.DIR, 100 entries)', ext: 'dir', read: true, write: true, dos: true },
-    { name: 'procomm-plus', label: 'Procomm Plus (*.DIR, 200 entries)', ext: 'dir', read: true, write: true, dos: true },
-    { name: 'telix', label: 'Telix (*.FON)', ext: 'fon', read: true, write: true, dos: true },
-    { name: 'text', label: 'Text list (fields marked)', ext: 'txt', read: true, write: false, dos: false },
-    { name: 'syncterm', label: 'SyncTERM (syncterm.lst)', ext: 'lst', read: true, write: true, dos: false },
-    { name: 'qodem', label: 'Qodem phone book (fonebook.txt)', ext: 'txt', read: true, write: true, dos: false },
-    { name: 'bbsguide', label: "Telnet BBS Guide (bbslist.csv)", ext: 'csv', read: true, write: false, dos: false },
-    { name: 'csv', label: 'Dialmorph CSV', ext: 'csv', read: true, write: true, dos: false },
-    { name: 'json', label: 'Dialmorph JSON', ext: 'json', read: true, write: true, dos: false },
-  ];
+  // ---- Types: the converter's own table (name, label, extensions, family,
+  // canRead, canWrite), filled when it starts.
+  let TYPES = [];
   const typeNamed = (name) => TYPES.find((t) => t.name === name);
 
   // ---- The worker.
@@ -72,7 +63,10 @@
       worker = null;
       return ready;
     }
-    return ask(msg);
+    const answer = await ask(msg);
+    // A converter that stopped was started anew without the opened files.
+    if (answer.restarted) for (const input of inputs) input.handle = 0;
+    return answer;
   }
 
   function base64Bytes(text) {
@@ -122,7 +116,7 @@
         showError([`dialmorph: ${file.name}: ${e.message || 'the file could not be read'}`]);
         continue;
       }
-      const input = { name: file.name, bytes, type: '', fields: null, count: null, error: null };
+      const input = { name: file.name, bytes, type: '', fields: null, count: null, error: null, handle: 0 };
       inputs.push(input);
       await checkInput(input);
     }
@@ -132,35 +126,52 @@
 
   // The input's own reading, so that a file the converter refuses is named
   // with its message and left out of the rest.
+  const typeOf = (input) => input.type || input.detected;
+  const isTextList = (input) => typeOf(input) === 'text';
+
   async function checkInput(input) {
     input.error = null;
-    if (!input.type && input.detected === undefined) {
+    input.count = null;
+    input.warnings = [];
+    if (input.handle) { await call({ op: 'close', handle: input.handle }); input.handle = 0; }
+    if (input.detected === undefined) {
       const d = await call({ op: 'detect', name: input.name, bytes: input.bytes });
-      input.detected = d.ok ? d.type : '';
+      if (!d.ok) { input.error = d.error; return; }
+      input.detected = d.type;
+      input.detectError = d.error;
     }
+    if (!typeOf(input)) { input.error = input.detectError; return; }
     if (isTextList(input) && !input.fields) {
-      input.count = null;
       openFields(input);
       return;
     }
-    const r = await busy(`Reading ${input.name}…`, () => call({ op: 'entries', inputs: [wireInput(input)], sort: '', dedupe: false }));
-    if (r.ok) {
-      input.count = r.entries.length;
-      input.warnings = r.warnings;
-    } else {
-      input.count = null;
-      input.error = r.error;
-    }
+    await openInput(input);
   }
 
-  const isTextList = (input) => input.type === 'text' || (!input.type && input.detected === 'text');
+  async function openInput(input) {
+    const r = await busy(`Reading ${input.name}…`, () => call({
+      op: 'open', name: input.name, bytes: input.bytes, type: typeOf(input),
+      fields: isTextList(input) ? input.fields : null, codePage: $('codepage').value,
+    }));
+    if (r.ok) {
+      input.handle = r.handle;
+      input.count = r.count;
+      input.warnings = r.warnings;
+    } else {
+      input.error = r.error;
+    }
+    return r.ok;
+  }
 
-  function wireInput(input) {
-    const textList = isTextList(input);
-    return { name: input.name, bytes: input.bytes, type: input.type, fields: textList ? input.fields : null };
+  // Every usable input open in the converter (again, after it was restarted
+  // or the code page changed); their handles.
+  async function handles() {
+    for (const input of usable()) if (!input.handle) await openInput(input);
+    return usable().map((i) => i.handle);
   }
 
   const usable = () => inputs.filter((i) => !i.error && i.count !== null);
+
 
   function renderInputs() {
     const list = $('inputs');
@@ -181,11 +192,10 @@
       select.setAttribute('aria-label', `Type of ${input.name}`);
       const told = typeNamed(input.detected);
       select.append(new Option(told ? `${told.label}: told from its contents` : 'not told by its contents', ''));
-      for (const t of TYPES) if (t.read) select.append(new Option(t.label, t.name));
+      for (const t of TYPES) if (t.canRead) select.append(new Option(t.label, t.name));
       select.value = input.type;
       select.addEventListener('change', async () => {
         input.type = select.value;
-        input.fields = isTextList(input) ? input.fields : null;
         await checkInput(input);
         renderInputs();
         await refresh();
@@ -206,6 +216,7 @@
       remove.setAttribute('aria-label', `Remove ${input.name}`);
       remove.addEventListener('click', async () => {
         inputs.splice(index, 1);
+        if (input.handle) call({ op: 'close', handle: input.handle });
         if (fieldsInput === input) closeFields();
         renderInputs();
         await refresh();
@@ -289,8 +300,9 @@
     $('convert-section').hidden = ready.length === 0;
     clearResult();
     if (!ready.length) { entries = []; drawTable(); return; }
-    const r = await busy('Reading the entries…', () => call({
-      op: 'entries', inputs: ready.map(wireInput), sort: $('sort').value, dedupe: $('dedupe').checked,
+    const r = await busy('Reading the entries…', async () => call({
+      op: 'entries', handles: await handles(), sort: $('sort').value, dedupe: $('dedupe').checked,
+      codePage: $('codepage').value,
     }));
     if (!r.ok) { showError(r.error); entries = []; } else entries = r.entries;
     $('count').textContent = `(${entries.length} ${entries.length === 1 ? 'entry' : 'entries'})`;
@@ -449,11 +461,14 @@
     $('result').hidden = true;
   }
 
+  // The first input's name with the target's usual extension (upper case
+  // for a DOS directory, as DOS wrote them); SyncTERM's list has its own name.
   function outputName(to) {
     const first = usable()[0];
     const base = first ? first.name.replace(/\.[^.]*$/, '') || 'directory' : 'directory';
     if (to.name === 'syncterm') return 'syncterm.lst';
-    return `${base}.${to.ext.toUpperCase() === to.ext ? to.ext : (to.dos ? to.ext.toUpperCase() : to.ext)}`;
+    const ext = to.extensions.split(';')[0];
+    return `${base}.${to.family === 'dos' ? ext.toUpperCase() : ext}`;
   }
 
   function offerDownload(link, bytes, name) {
@@ -465,7 +480,7 @@
     link.hidden = false;
   }
 
-  let phoneBookBytes = null;
+  let phoneBookBytes = null, phoneBookName = '';
   async function convert(event) {
     event.preventDefault();
     showError(null);
@@ -475,9 +490,10 @@
     const to = typeNamed($('to').value);
     const wantBook = $('phonebook').checked;
     const started = performance.now();
-    const r = await busy(`Converting to ${to.label}…`, () => call({
-      op: 'convert', inputs: ready.map(wireInput), to: to.name, sort: $('sort').value, dedupe: $('dedupe').checked,
-      codePage: $('codepage').value, report: true, phoneBook: wantBook, phoneBookBytes: wantBook ? phoneBookBytes : null,
+    const r = await busy(`Converting to ${to.label}…`, async () => call({
+      op: 'convert', handles: await handles(), to: to.name, sort: $('sort').value, dedupe: $('dedupe').checked,
+      codePage: $('codepage').value, report: true, phoneBook: wantBook,
+      phoneBookName: phoneBookName || 'phonebook.txt', phoneBookBytes: wantBook ? phoneBookBytes : null,
     }));
     if (!r.ok) { showError(r.error); return; }
     $('report').textContent = r.report || '(nothing to report)';
@@ -498,9 +514,14 @@
   }
 
   // ---- Wiring.
-  function init() {
-    for (const t of TYPES) if (t.write) $('to').append(new Option(t.label, t.name));
+  function fillTypes(types) {
+    TYPES = types;
+    $('to').textContent = '';
+    for (const t of TYPES) if (t.canWrite) $('to').append(new Option(t.label, t.name));
     $('to').value = 'syncterm';
+  }
+
+  function init() {
     $('files').addEventListener('change', async (e) => {
       const files = [...e.target.files];
       e.target.value = '';
@@ -523,10 +544,16 @@
     $('sort').addEventListener('change', refresh);
     $('dedupe').addEventListener('change', refresh);
     $('convert-form').addEventListener('submit', convert);
-    for (const id of ['to', 'codepage', 'phonebook']) $(id).addEventListener('change', clearResult);
+    for (const id of ['to', 'phonebook']) $(id).addEventListener('change', clearResult);
+    // The code page decodes the DOS texts as they are read: read them again.
+    $('codepage').addEventListener('change', async () => {
+      for (const input of inputs) if (input.handle) { await call({ op: 'close', handle: input.handle }); input.handle = 0; }
+      await refresh();
+    });
     $('phonebook-file').addEventListener('change', async (e) => {
       const f = e.target.files[0];
       phoneBookBytes = f ? await f.arrayBuffer() : null;
+      phoneBookName = f ? f.name : '';
       if (f) $('phonebook').checked = true;
       clearResult();
     });
@@ -546,6 +573,7 @@
     drawTable();
     // Start the converter while the user picks a file.
     starting = startWorker();
+    starting.then((r) => (r.ok ? fillTypes(r.types) : showError(r.error)));
   }
 
   init();

@@ -1,134 +1,97 @@
-// The page's worker: it holds the converter (WebAssembly) and runs every step
-// off the page's thread, so that a 100,000-entry list never freezes the page.
-// Requests are {id, op, ...}; every answer is {id, ok, ...} or {id, ok: false,
-// error: [lines]}.  The files never leave this worker and the page.
+// The page's worker: it holds the converter (WebAssembly, web/bindings.cpp
+// over the pipeline) and runs every step off the page's thread, so that a
+// 100,000-entry list never freezes the page.  Requests are {id, op, ...};
+// every answer is {id, ok, ...} or {id, ok: false, error: [lines]}.  The
+// files never leave this worker and the page.
 'use strict';
 
 let init = null;   // {engineUrl, wasm}: how to (re)start the module
 let module = null; // the running module, or null once it stopped
-let out = [], err = [];
 
 // Starts a fresh module.  One that aborted (out of memory, a fault) is
 // thrown away and started again, so bad bytes cost one answer, never the page.
 function startEngine() {
   if (!self.DialmorphEngine) importScripts(init.engineUrl);
-  const options = {
-    print: (line) => out.push(line),
-    printErr: (line) => err.push(line),
-  };
+  const options = { print: () => {}, printErr: () => {} };
   if (init.wasm) options.wasmBinary = init.wasm;
   else options.locateFile = (file) => new URL(file.endsWith('.wasm') ? 'engine.wasm' : file, init.engineUrl).href;
   return self.DialmorphEngine(options).then((m) => { module = m; });
 }
 
-// ---- The steps, over the converter's own command line inside the module.
+const answer = () => JSON.parse(module.UTF8ToString(module._dm_answer()));
 
-const FS_ROOT = '/dm';
-
-function fsReset() {
-  const FS = module.FS;
-  const wipe = (path) => {
-    for (const name of FS.readdir(path)) {
-      if (name === '.' || name === '..') continue;
-      const full = path + '/' + name;
-      if (FS.isDir(FS.stat(full).mode)) { wipe(full); FS.rmdir(full); } else FS.unlink(full);
-    }
-  };
-  try { FS.mkdir(FS_ROOT); } catch (e) { wipe(FS_ROOT); }
+// Copies bytes into the module for one call; freed after it.
+function withBytes(buffer, use) {
+  const bytes = buffer ? new Uint8Array(buffer) : new Uint8Array(0);
+  const at = module._malloc(Math.max(1, bytes.length));
+  if (!at) throw new Error('out of memory for ' + bytes.length + ' bytes');
+  try {
+    module.HEAPU8.set(bytes, at);
+    return use(at, bytes.length);
+  } finally {
+    module._free(at);
+  }
 }
 
-// The base name of a file, made safe for the module's file system: the
-// command line's messages name it, so it keeps what the user knows.
-function safeName(name) {
-  const base = String(name || 'input').split(/[\\/]/).pop().replace(/[\0]/g, '');
-  return base && base !== '.' && base !== '..' ? base : 'input';
+function copyOut(pointer, size) {
+  return module.HEAPU8.slice(pointer, pointer + size).buffer;
 }
 
-function run(args) {
-  out = []; err = [];
+// ---- The steps
+
+function types() {
+  return { ok: true, types: JSON.parse(module.UTF8ToString(module._dm_types())) };
+}
+
+// The type the contents tell, as the command line tells it without --from.
+function detect(msg) {
+  const r = withBytes(msg.bytes, (at, size) => module.ccall('dm_detect', 'number', ['string', 'number', 'number'],
+    [msg.name, at, size]));
+  const a = JSON.parse(module.UTF8ToString(r));
+  return { ok: true, type: a.type, error: a.error ? [a.error] : [] };
+}
+
+function open(msg) {
+  const f = msg.fields || {};
+  const field = (key) => (f[key] ? [f[key].column, f[key].length] : [0, 0]);
+  const handle = withBytes(msg.bytes, (at, size) => module.ccall('dm_open', 'number',
+    ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+    [msg.type, msg.name, at, size, Number(msg.codePage) || 437, ...field('name'), ...field('phone'), ...field('baud')]));
+  const a = answer();
+  if (!handle) return { ok: false, error: [a.error] };
+  return { ok: true, handle, count: a.count, type: a.type, warnings: a.lines };
+}
+
+function close(msg) {
+  module._dm_close(msg.handle);
+  return { ok: true };
+}
+
+function convert(msg) {
+  const handles = new Int32Array(msg.handles);
+  const hp = module._malloc(Math.max(4, handles.byteLength));
   let status;
   try {
-    status = module.callMain(args);
-  } catch (e) {
-    status = e && typeof e.status === 'number' ? e.status : null;
-    if (status === null) { module = null; throw e; }
+    module.HEAP32.set(handles, hp >> 2);
+    status = withBytes(msg.phoneBookBytes, (at, size) => module.ccall('dm_convert', 'number',
+      ['number', 'number', 'string', 'string', 'number', 'number', 'number', 'number', 'string', 'number', 'number', 'number'],
+      [hp, handles.length, msg.to, msg.sort || '', msg.dedupe ? 1 : 0, Number(msg.codePage) || 437, msg.report ? 1 : 0,
+        msg.phoneBook ? 1 : 0, msg.phoneBookName || 'phonebook.txt', at, size, msg.phoneBookBytes ? 1 : 0]));
+  } finally {
+    module._free(hp);
   }
-  try { module._fflush(0); } catch (e) { /* nothing buffered */ }
-  if (typeof status !== 'number') status = 0;
-  return { status, stdout: out.join('\n'), stderr: err.slice() };
-}
-
-function fieldArgs(fields) {
-  if (!fields) return [];
-  const args = [];
-  for (const key of ['name', 'phone', 'baud']) {
-    const f = fields[key];
-    if (f && f.length > 0) args.push('--' + key, `${f.column},${f.length}`);
-  }
-  return args;
-}
-
-// Writes the inputs into the module's working folder under their own names,
-// so that the command line's messages name each file as the user knows it
-// (a second file of the same name gets a number before its own).
-function placeInputs(inputs) {
-  fsReset();
-  module.FS.chdir(FS_ROOT);
-  const taken = new Set(['output', 'phonebook.txt']);
-  return inputs.map((input, i) => {
-    let name = safeName(input.name);
-    if (taken.has(name)) name = `${i + 1}-${name}`;
-    taken.add(name);
-    module.FS.writeFile(`${FS_ROOT}/${name}`, new Uint8Array(input.bytes));
-    return name;
-  });
-}
-
-function readOut(path) {
-  try { return module.FS.readFile(path); } catch (e) { return null; }
-}
-
-// inputs -> (dedupe) -> sort -> (phone book) -> `to`, with the report.
-function convert(msg) {
-  const paths = placeInputs(msg.inputs);
-  const output = `${FS_ROOT}/output`;
-  const args = [];
-  const single = msg.inputs.length === 1 && !msg.dedupe;
-  args.push(single ? 'convert' : 'merge');
-  for (const input of msg.inputs) if (input.type) args.push('--from', input.type);
-  if (!single && msg.inputs.some((i) => i.type) && msg.inputs.some((i) => !i.type)) {
-    // merge takes one --from per input or none: name every input's type.
-    args.splice(1);
-    for (const input of msg.inputs) args.push('--from', input.type || input.detected || '');
-  }
-  const text = msg.inputs.find((i) => i.fields);
-  args.push(...fieldArgs(text && text.fields));
-  args.push('--to', msg.to);
-  if (msg.sort) args.push('--sort', msg.sort);
-  if (msg.dedupe) args.push('--dedupe');
-  if (msg.codePage && msg.codePage !== '437') args.push('--codepage', msg.codePage);
-  if (msg.report) args.push('--report');
-  const book = `${FS_ROOT}/phonebook.txt`;
-  if (msg.phoneBook) {
-    if (msg.phoneBookBytes) module.FS.writeFile(book, new Uint8Array(msg.phoneBookBytes));
-    args.push('--phonebook', book);
-  }
-  if (single) args.push(paths[0], output); else args.push(output, ...paths);
-  const r = run(args);
-  const lines = r.stderr.filter((l) => l.trim() !== '');
-  if (r.status !== 0) return { ok: false, error: lines.length ? lines : [`dialmorph: failed (status ${r.status})`] };
-  const bytes = readOut(output);
-  const answer = { ok: true, bytes: bytes ? bytes.slice().buffer : new ArrayBuffer(0), warnings: lines, report: msg.report ? r.stdout : '' };
-  if (msg.phoneBook) {
-    const pb = readOut(book);
-    if (pb) answer.phoneBookBytes = pb.slice().buffer;
-  }
-  return answer;
+  const a = answer();
+  if (status !== 0) return { ok: false, error: [...a.lines, a.error], usage: status === 2 };
+  const result = { ok: true, bytes: copyOut(module._dm_output(), module._dm_output_size()), warnings: a.lines,
+    report: a.report, written: a.written };
+  if (module._dm_phonebook_written()) result.phoneBookBytes = copyOut(module._dm_phonebook(), module._dm_phonebook_size());
+  module._dm_release();
+  return result;
 }
 
 // The entries as the page shows them: the same steps into our JSON.
 function entries(msg) {
-  const r = convert({ ...msg, to: 'json', report: false, phoneBook: false });
+  const r = convert({ ...msg, to: 'json', report: false, phoneBook: false, phoneBookBytes: null });
   if (!r.ok) return r;
   let list;
   try {
@@ -136,18 +99,10 @@ function entries(msg) {
   } catch (e) {
     return { ok: false, error: ['dialmorph: the entries could not be shown (' + e.message + ')'] };
   }
-  return { ok: true, entries: list, warnings: r.warnings };
+  return { ok: true, entries: list };
 }
 
-// The type the contents tell ("" when nothing does).
-function detect(msg) {
-  const head = new Uint8Array(msg.bytes, 0, Math.min(msg.bytes.byteLength, 65536));
-  const type = module.ccall('dm_detect', 'string', ['string', 'array', 'number', 'number'],
-    [safeName(msg.name), head, head.length, msg.bytes.byteLength]);
-  return { ok: true, type };
-}
-
-const ops = { convert, entries, detect };
+const ops = { types, detect, open, close, convert, entries };
 
 self.onmessage = async (event) => {
   const msg = event.data;
@@ -155,22 +110,25 @@ self.onmessage = async (event) => {
     init = msg;
     try {
       await startEngine();
-      self.postMessage({ id: msg.id, ok: true });
+      self.postMessage({ id: msg.id, ...types() });
     } catch (e) {
       self.postMessage({ id: msg.id, ok: false, error: ['dialmorph: the converter did not start (' + e + ')'] });
     }
     return;
   }
-  let answer;
+  let result;
   try {
     if (!module) await startEngine();
-    answer = ops[msg.op](msg);
+    result = ops[msg.op](msg);
   } catch (e) {
+    // The module is not trusted after a fault: a new one, and the page opens
+    // its files again.
     module = null;
-    answer = { ok: false, error: ['dialmorph: the converter stopped on this input (' + (e && e.message ? e.message : e) + '); it has been started again'] };
+    result = { ok: false, restarted: true,
+      error: ['dialmorph: the converter stopped on this input (' + (e && e.message ? e.message : e) + ') and was started again'] };
   }
   const transfer = [];
-  if (answer.bytes) transfer.push(answer.bytes);
-  if (answer.phoneBookBytes) transfer.push(answer.phoneBookBytes);
-  self.postMessage({ id: msg.id, ...answer }, transfer);
+  if (result.bytes) transfer.push(result.bytes);
+  if (result.phoneBookBytes) transfer.push(result.phoneBookBytes);
+  self.postMessage({ id: msg.id, ...result }, transfer);
 };

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
 
 namespace {
 

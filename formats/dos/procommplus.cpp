@@ -3,9 +3,7 @@
 // table is given in both directions; the two directions are not inverse.
 #include <cstring>
 
-#include "formats/formats.h"
-#include "formats/formatutil.h"
-#include "resources/stringids.h"
+#include "formats/dos/formatutil.h"
 
 namespace {
 
@@ -224,13 +222,11 @@ void BuildFiller(uint8_t* slot) {
     slot[kTerminal] = 2;
 }
 
+constexpr formatutil::SlotFormat kFormat{kHeaderSize, kSlotSize, kSlotCount, FillRecord, BuildSlot, BuildFiller};
+static_assert(kFormat.FileSize() == kProcommPlusFileSize);
+
 }  // namespace
 
-void ReadProcommPlusFile(WindowRef owner) {
-    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
-}
+DirectoryRead ParseProcommPlus(std::string_view bytes) { return formatutil::ParseSlots(bytes, kFormat); }
 
-void WriteProcommPlusFile(WindowRef owner) {
-    formatutil::WriteSlotFile(owner,
-                              {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
-}
+DirectoryWrite BuildProcommPlus(std::span<const DirEntry> records) { return formatutil::BuildSlots(records, kFormat); }

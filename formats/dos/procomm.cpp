@@ -2,9 +2,7 @@
 // bytes.  Apart from the texts every setting is held as characters.
 #include <cstring>
 
-#include "formats/formats.h"
-#include "formats/formatutil.h"
-#include "resources/stringids.h"
+#include "formats/dos/formatutil.h"
 
 namespace {
 
@@ -94,12 +92,11 @@ void BuildFiller(uint8_t* slot) {
     std::memset(slot + kScript, ' ', 8);
 }
 
+constexpr formatutil::SlotFormat kFormat{kHeaderSize, kSlotSize, kSlotCount, FillRecord, BuildSlot, BuildFiller};
+static_assert(kFormat.FileSize() == kProcommFileSize);
+
 }  // namespace
 
-void ReadProcommFile(WindowRef owner) {
-    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
-}
+DirectoryRead ParseProcomm(std::string_view bytes) { return formatutil::ParseSlots(bytes, kFormat); }
 
-void WriteProcommFile(WindowRef owner) {
-    formatutil::WriteSlotFile(owner, {IDS_WRITE_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
-}
+DirectoryWrite BuildProcomm(std::span<const DirEntry> records) { return formatutil::BuildSlots(records, kFormat); }
