@@ -6,7 +6,7 @@ set(DIALMORPH_WEB_CLI "" CACHE FILEPATH "The node build of the command line that
 if(DIALMORPH_WEB_CLI)
   file(GLOB DM_CLI_TEST_SOURCES CONFIGURE_DEPENDS tests/native/cli_*_test.cpp)
   add_executable(web_cli_tests ${DM_CLI_TEST_SOURCES})
-  target_link_libraries(web_cli_tests PRIVATE dm_core dm_portable dm_test_support dm_cli_lib GTest::gtest
+  target_link_libraries(web_cli_tests PRIVATE dm_core dm_portable dm_test_support GTest::gtest
                                               GTest::gtest_main)
   target_compile_definitions(web_cli_tests PRIVATE DM_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                                                    DM_CLI_PATH="${DIALMORPH_WEB_CLI}" DM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
