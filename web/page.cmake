@@ -7,7 +7,7 @@ add_executable(dialmorph_engine ${CMAKE_SOURCE_DIR}/web/bindings.cpp ${CMAKE_SOU
 target_link_libraries(dialmorph_engine PRIVATE dm_core dm_portable)
 set_target_properties(dialmorph_engine PROPERTIES SUFFIX ".js")
 target_link_options(
-  dialmorph_engine PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=DialmorphEngine -sENVIRONMENT=worker
+  dialmorph_engine PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=DialmorphEngine -sENVIRONMENT=worker -sINITIAL_MEMORY=67108864
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]" "-sEXPORTED_FUNCTIONS=[_malloc,_free]")
 
 file(GLOB DM_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)

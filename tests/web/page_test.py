@@ -19,10 +19,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
@@ -70,9 +70,7 @@ class PageTest(unittest.TestCase):
                     "--window-size=1280,1000"]:
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        service = webdriver.ChromeService(executable_path="/usr/bin/chromedriver") \
-            if hasattr(webdriver, "ChromeService") else webdriver.chrome.service.Service("/usr/bin/chromedriver")
-        cls.driver = webdriver.Chrome(service=service, options=options)
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": str(cls.downloads)})
         cls.driver.execute_cdp_cmd("Network.enable", {})
@@ -109,19 +107,29 @@ class PageTest(unittest.TestCase):
 
     def open_page(self, url=None):
         self.driver.get(url or self.url)
-        self.wait_idle()
+        # Ready once the converter has started and filled in its types.
+        WebDriverWait(self.driver, WAIT).until(
+            lambda d: d.execute_script("return document.getElementById('to').options.length > 0"))
 
     def wait_idle(self):
         WebDriverWait(self.driver, WAIT).until(
             lambda d: d.execute_script("return !document.body.hasAttribute('aria-busy')"))
 
+    def done(self):
+        return int(self.driver.execute_script("return document.body.dataset.done || '0'"))
+
+    def act(self, do):
+        """Does what a user does, then waits until the page has finished it."""
+        before = self.done()
+        do()
+        WebDriverWait(self.driver, WAIT).until(lambda d: self.done() > before)
+        self.wait_idle()
+
     def find(self, css):
         return self.driver.find_element(By.CSS_SELECTOR, css)
 
     def open_files(self, *paths):
-        self.find("#files").send_keys("\n".join(str(p) for p in paths))
-        time.sleep(0.05)
-        self.wait_idle()
+        self.act(lambda: self.find("#files").send_keys("\n".join(str(p) for p in paths)))
 
     def error_text(self):
         box = self.find("#error")
@@ -132,17 +140,16 @@ class PageTest(unittest.TestCase):
 
     def convert(self, to, sort="", phone_book=False):
         Select(self.find("#to")).select_by_value(to)
-        Select(self.find("#sort")).select_by_value(sort)
-        self.wait_idle()
+        if Select(self.find("#sort")).first_selected_option.get_attribute("value") != sort:
+            self.act(lambda: Select(self.find("#sort")).select_by_value(sort))
         box = self.find("#phonebook")
         if box.is_selected() != phone_book:
             box.click()
         for f in self.downloads.iterdir():
             f.unlink()
-        self.find("#convert").click()
-        WebDriverWait(self.driver, WAIT).until(
-            lambda d: self.find("#result").is_displayed() or self.error_text())
+        self.act(lambda: self.find("#convert").click())
         self.assertEqual(self.error_text(), "")
+        self.assertTrue(self.find("#result").is_displayed())
 
     def download(self, link="#download"):
         a = self.find(link)
@@ -204,8 +211,7 @@ class PageTest(unittest.TestCase):
         columns = self.driver.execute_script(
             "return [...document.querySelectorAll('.fields input')].map(i => i.value)")
         self.assertEqual(columns, ["0", "25", "26", "14", "41", "5"])
-        self.find("#fields-apply").click()
-        self.wait_idle()
+        self.act(lambda: self.find("#fields-apply").click())
         self.assertEqual(self.error_text(), "")
         self.convert("telix")
         got = self.download()
@@ -222,7 +228,7 @@ class PageTest(unittest.TestCase):
         self.open_files(path)
         existing = self.tmp / "existing-phonebook.txt"
         existing.write_bytes(b"5551234 old.example.org:23\n")
-        self.find("#phonebook-file").send_keys(str(existing))
+        self.act(lambda: self.find("#phonebook-file").send_keys(str(existing)))
         self.convert("telix", phone_book=True)
         report = self.find("#report").text
         got = self.download()

@@ -77,18 +77,33 @@
   }
 
   // ---- Busy and errors: shown in the page, never only in the console.
-  let busyTimer = 0;
+  // Nested steps share one indication; the body's data-done counts the
+  // user's actions finished, so that a test can wait for the page.
+  let busyTimer = 0, busyDepth = 0;
   async function busy(text, work) {
-    clearTimeout(busyTimer);
-    // Only a step that takes longer than a moment shows the indication.
-    busyTimer = setTimeout(() => { $('busy-text').textContent = text; $('busy').hidden = false; }, 250);
-    document.body.setAttribute('aria-busy', 'true');
+    if (busyDepth++ === 0) {
+      // Only a step that takes longer than a moment shows the indication.
+      busyTimer = setTimeout(() => { $('busy').hidden = false; }, 250);
+      document.body.setAttribute('aria-busy', 'true');
+    }
+    $('busy-text').textContent = text;
     try {
       return await work();
     } finally {
-      clearTimeout(busyTimer);
-      $('busy').hidden = true;
-      document.body.removeAttribute('aria-busy');
+      if (--busyDepth === 0) {
+        clearTimeout(busyTimer);
+        $('busy').hidden = true;
+        document.body.removeAttribute('aria-busy');
+      }
+    }
+  }
+
+  // A user's action: busy throughout, counted once done.
+  async function action(text, work) {
+    try {
+      return await busy(text, work);
+    } finally {
+      document.body.dataset.done = String(Number(document.body.dataset.done || 0) + 1);
     }
   }
 
@@ -194,12 +209,12 @@
       select.append(new Option(told ? `${told.label}: told from its contents` : 'not told by its contents', ''));
       for (const t of TYPES) if (t.canRead) select.append(new Option(t.label, t.name));
       select.value = input.type;
-      select.addEventListener('change', async () => {
+      select.addEventListener('change', () => action('Reading…', async () => {
         input.type = select.value;
         await checkInput(input);
         renderInputs();
         await refresh();
-      });
+      }));
       typeLabel.append(select);
       li.append(name, typeLabel);
       if (isTextList(input)) {
@@ -214,13 +229,13 @@
       remove.type = 'button';
       remove.textContent = 'Remove';
       remove.setAttribute('aria-label', `Remove ${input.name}`);
-      remove.addEventListener('click', async () => {
+      remove.addEventListener('click', () => action('Reading…', async () => {
         inputs.splice(index, 1);
-        if (input.handle) call({ op: 'close', handle: input.handle });
+        if (input.handle) await call({ op: 'close', handle: input.handle });
         if (fieldsInput === input) closeFields();
         renderInputs();
         await refresh();
-      });
+      }));
       li.append(remove, info);
       list.append(li);
     });
@@ -481,15 +496,14 @@
   }
 
   let phoneBookBytes = null, phoneBookName = '';
-  async function convert(event) {
-    event.preventDefault();
+  async function convert() {
     showError(null);
     clearResult();
     const ready = usable();
     if (!ready.length) return;
     const to = typeNamed($('to').value);
     const wantBook = $('phonebook').checked;
-    const started = performance.now();
+    performance.mark('dm-convert');
     const r = await busy(`Converting to ${to.label}…`, async () => call({
       op: 'convert', handles: await handles(), to: to.name, sort: $('sort').value, dedupe: $('dedupe').checked,
       codePage: $('codepage').value, report: true, phoneBook: wantBook,
@@ -509,7 +523,7 @@
     if (wantBook && r.phoneBookBytes) offerDownload(bookLink, r.phoneBookBytes, 'phonebook.txt');
     else bookLink.hidden = true;
     $('result').hidden = false;
-    $('result').dataset.ms = String(Math.round(performance.now() - started));
+    performance.mark('dm-ready');
     $('report').focus();
   }
 
@@ -522,10 +536,14 @@
   }
 
   function init() {
+    // The marks let a benchmark time the page from the choice of a file to
+    // the entries shown, and from Convert to the download ready.
     $('files').addEventListener('change', async (e) => {
+      performance.mark('dm-chosen');
       const files = [...e.target.files];
       e.target.value = '';
-      await addFiles(files);
+      await action('Reading…', () => addFiles(files));
+      performance.mark('dm-shown');
     });
     const drop = $('drop');
     drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
@@ -533,7 +551,7 @@
     drop.addEventListener('drop', async (e) => {
       e.preventDefault();
       drop.classList.remove('over');
-      await addFiles([...e.dataTransfer.files]);
+      await action('Reading…', () => addFiles([...e.dataTransfer.files]));
     });
     // A file dropped anywhere else must not make the browser leave the page.
     window.addEventListener('dragover', (e) => e.preventDefault());
@@ -541,22 +559,22 @@
     for (const radio of document.querySelectorAll('input[name=view]')) {
       radio.addEventListener('change', () => { view = radio.value; viewport.scrollTop = 0; drawTable(); });
     }
-    $('sort').addEventListener('change', refresh);
-    $('dedupe').addEventListener('change', refresh);
-    $('convert-form').addEventListener('submit', convert);
+    $('sort').addEventListener('change', () => action('Sorting…', refresh));
+    $('dedupe').addEventListener('change', () => action('Reading…', refresh));
+    $('convert-form').addEventListener('submit', (e) => { e.preventDefault(); action('Converting…', () => convert(e)); });
     for (const id of ['to', 'phonebook']) $(id).addEventListener('change', clearResult);
     // The code page decodes the DOS texts as they are read: read them again.
-    $('codepage').addEventListener('change', async () => {
+    $('codepage').addEventListener('change', () => action('Reading…', async () => {
       for (const input of inputs) if (input.handle) { await call({ op: 'close', handle: input.handle }); input.handle = 0; }
       await refresh();
-    });
-    $('phonebook-file').addEventListener('change', async (e) => {
+    }));
+    $('phonebook-file').addEventListener('change', (e) => action('Reading…', async () => {
       const f = e.target.files[0];
       phoneBookBytes = f ? await f.arrayBuffer() : null;
       phoneBookName = f ? f.name : '';
       if (f) $('phonebook').checked = true;
       clearResult();
-    });
+    }));
     $('preview').addEventListener('select', showCursor);
     $('preview').addEventListener('keyup', showCursor);
     $('preview').addEventListener('mouseup', showCursor);
@@ -568,7 +586,7 @@
         fs.querySelector('[data-part=length]').value = s.length;
       });
     }
-    $('fields-apply').addEventListener('click', applyFields);
+    $('fields-apply').addEventListener('click', () => action('Reading…', applyFields));
     makeBadges();
     drawTable();
     // Start the converter while the user picks a file.
