@@ -416,7 +416,10 @@
     table.setAttribute('aria-rowcount', String(entries.length));
     const per = perRow();
     table.style.setProperty('--per-row', per);
-    spacer.style.height = `${Math.ceil(entries.length / per) * rowHeight()}px`;
+    const height = Math.max(1, Math.ceil(entries.length / per)) * rowHeight();
+    spacer.style.height = `${height}px`;
+    // As tall as the entries, up to most of the window.
+    viewport.style.height = `${Math.min(height + 2, Math.max(200, window.innerHeight * 0.6))}px`;
     drawRows();
   }
 
