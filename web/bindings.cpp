@@ -5,6 +5,7 @@
 // print for the same step ("dialmorph: ..."), so the page says what it says.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,14 @@ std::string answerText;
 std::string outputBytes;
 std::string phoneBookBytes;
 bool phoneBookWritten = false;
+
+// What the table shows: one opened file as it is (no copy), or the entries
+// sorted or without duplicates, made once by the same steps as a conversion.
+struct View {
+    int handle = 0;  // the opened file shown as it is, or 0
+    Entries made;    // else the entries in the view's order
+};
+View view;
 
 const char* Answer(const Json& j) {
     // A name from a file may hold bytes that are no UTF-8: replaced, never a stop.
@@ -125,7 +134,10 @@ EMSCRIPTEN_KEEPALIVE int dm_open(const char* typeName, const char* name, const u
     return handle;
 }
 
-EMSCRIPTEN_KEEPALIVE void dm_close(int handle) { opened.erase(handle); }
+EMSCRIPTEN_KEEPALIVE void dm_close(int handle) {
+    if (view.handle == handle) view = View();
+    opened.erase(handle);
+}
 
 // The opened files `handles` -> (dedupe) -> sort -> phone book -> `to`.
 // 0 done, 1 failed, 2 a request the command line refuses as wrong usage;
@@ -199,6 +211,57 @@ EMSCRIPTEN_KEEPALIVE int dm_convert(const int* handles, int count, const char* t
     phoneBookBytes = std::move(out.phoneBookBytes);
     Answer(answer);
     return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void dm_release();
+
+// ---- The table on the page: it asks only for the rows in sight.
+
+// Makes the view of the opened files `handles`: sorted by `sortName` ("" for
+// file order), duplicates dropped with `dedupe`.  Its count, or -1 with
+// dm_answer() holding {"error": LINE}.
+EMSCRIPTEN_KEEPALIVE int dm_view(const int* handles, int count, const char* sortName, int dedupe, int codePage) {
+    view = View();
+    dialmorph::SortKey sort = dialmorph::SortKeyNamed(sortName);
+    if (count == 1 && sort == dialmorph::SortKey::None && !dedupe) {
+        auto it = opened.find(handles[0]);
+        if (it == opened.end()) {
+            Answer({{"error", Line("a file is no longer open; open it again")}});
+            return -1;
+        }
+        view.handle = handles[0];
+        return static_cast<int>(it->second.size());
+    }
+    // Through our JSON, which keeps every field of either family.
+    if (dm_convert(handles, count, "json", sortName, dedupe, codePage, 0, 0, "", nullptr, 0, 0) != 0) return -1;
+    const TypeInfo* json = dialmorph::FindType("json");
+    dialmorph::Status status = dialmorph::Read(*json, outputBytes, {}, view.made, "the entries");
+    dm_release();
+    if (!status.ok()) {
+        Answer({{"error", Line(status.message)}});
+        return -1;
+    }
+    return static_cast<int>(view.made.size());
+}
+
+// Rows first..last-1 of the view as `dialmorph list --json` prints entries.
+EMSCRIPTEN_KEEPALIVE const char* dm_rows(int first, int last, int codePage) {
+    const Entries* from = &view.made;
+    if (view.handle) {
+        auto it = opened.find(view.handle);
+        if (it == opened.end()) return Answer(Json::array());
+        from = &it->second;
+    }
+    const size_t size = from->size();
+    const size_t a = static_cast<size_t>(first < 0 ? 0 : first), b = static_cast<size_t>(last < 0 ? 0 : last);
+    Entries part;
+    part.type = from->type;
+    if (from->HasRecords())
+        part.records.assign(from->records.begin() + std::min(a, size), from->records.begin() + std::min(b, size));
+    else
+        part.wide.assign(from->wide.begin() + std::min(a, size), from->wide.begin() + std::min(b, size));
+    answerText = dialmorph::ListJson(part, CodePageOf(codePage));
+    return answerText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* dm_answer() { return answerText.c_str(); }

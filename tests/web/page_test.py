@@ -184,6 +184,8 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.error_text(), "")
                 listed = json.loads(native(["list", "--json", path.name], path.parent).stdout)
                 self.assertEqual(self.count(), str(len(listed)))
+                # The rows in sight come from the worker as the table needs them.
+                self.assertIn(listed[-1]["name"] if sort else listed[0]["name"], self.find("#table").text)
                 self.convert(to, sort)
                 got = self.download()
                 expected = self.tmp / "expected"

@@ -118,7 +118,9 @@
   // ---- The opened files.
   // {name, bytes (ArrayBuffer), type ('' = told by the converter), fields, count, error}
   const inputs = [];
-  let entries = [];
+  // The table's entries live in the worker; the page keeps the rows it drew
+  // lately (rowCache, by index) and asks for others as they come in sight.
+  let entryCount = 0, rowCache = new Map(), viewGeneration = 0, rowsWanted = null;
 
 
   async function addFiles(fileList) {
@@ -308,20 +310,38 @@
     await refresh();
   }
 
-  // ---- The entries: the same steps as the conversion, into our JSON.
+  // ---- The entries: the same steps as the conversion (sort, dedupe), kept
+  // in the worker.
   async function refresh() {
     const ready = usable();
     $('entries-section').hidden = ready.length === 0;
     $('convert-section').hidden = ready.length === 0;
     clearResult();
-    if (!ready.length) { entries = []; drawTable(); return; }
+    viewGeneration++;
+    rowCache = new Map();
+    if (!ready.length) { entryCount = 0; drawTable(); return; }
     const r = await busy('Reading the entries…', async () => call({
-      op: 'entries', handles: await handles(), sort: $('sort').value, dedupe: $('dedupe').checked,
+      op: 'view', handles: await handles(), sort: $('sort').value, dedupe: $('dedupe').checked,
       codePage: $('codepage').value,
     }));
-    if (!r.ok) { showError(r.error); entries = []; } else entries = r.entries;
-    $('count').textContent = `(${entries.length} ${entries.length === 1 ? 'entry' : 'entries'})`;
+    if (!r.ok) { showError(r.error); entryCount = 0; } else entryCount = r.count;
+    $('count').textContent = `(${entryCount} ${entryCount === 1 ? 'entry' : 'entries'})`;
     drawTable();
+    await rowsWanted;
+  }
+
+  // Fetches the rows around first..last-1 and draws them once they are here.
+  function fetchRows(first, last) {
+    const generation = viewGeneration;
+    const from = Math.max(0, first - 200), to = Math.min(entryCount, last + 200);
+    rowsWanted = call({ op: 'rows', first: from, last: to, codePage: $('codepage').value }).then((r) => {
+      rowsWanted = null;
+      if (generation !== viewGeneration || !r.ok) return;
+      if (rowCache.size > 20000) rowCache = new Map();
+      r.entries.forEach((e, i) => rowCache.set(from + i, e));
+      drawRows();
+    });
+    return rowsWanted;
   }
 
   // ---- Drawing the table: the short view (badge and name) and the long view.
@@ -331,6 +351,9 @@
     'External 2', 'External 3', 'None', 'Ymodem G Batch'];
   const TERMINALS = ['3270/950', 'ADDS VP', 'ADM 5', 'ANSI', 'ANSI-BBS', 'AVATAR', 'DBUG_A', 'DBUG_B', 'Heath 19', 'IBM 3101',
     'TTY', 'TVI 910', 'TVI 920', 'TVI 925', 'TVI 950', 'TVI 955', 'VT52', 'VT100', 'VT102', 'Wyse 50', 'Wyse 100'];
+  // Drawn until a row's entry has come from the worker.
+  const PLACEHOLDER = { name: '', phone: '', baudCode: -1, dataBitsCode: 4, stopBitsCode: 0, parityCode: 0, lastCall: '',
+    totalCalls: '', protocolCode: 0, terminalCode: 0, password: '', script: '' };
   const COLUMNS = ['', 'Name', 'Phone', 'Settings', 'Last Call', 'Calls', 'Protocol', 'Terminal', 'Password', 'Script', 'Baud'];
   const named = (table, code) => (code >= 0 && code < table.length ? table[code] : `#${code}`);
   const settings = (e) => `${e.dataBitsCode < 5 ? e.dataBitsCode + 4 : 8}-${['1', '1½', '2'][e.stopBitsCode] || '1'}-${'NEOMS'[e.parityCode] || 'N'}`;
@@ -362,6 +385,7 @@
   function badge(code) {
     const b = document.createElement('span');
     b.className = 'badge';
+    if (code < 0) return b;  // a row still on its way
     b.setAttribute('role', 'img');
     b.setAttribute('aria-label', `${baudText(code)} baud`);
     if (badgeSprite && code >= 0 && code < 12) {
@@ -384,6 +408,10 @@
     const row = document.createElement('div');
     row.className = 'row';
     row.setAttribute('role', 'row');
+    if (e === PLACEHOLDER) {
+      for (let i = 0; i < COLUMNS.length; ++i) row.append(cell(''));
+      return row;
+    }
     const b = badge(e.baudCode);
     b.setAttribute('role', 'cell');
     row.append(b, cell(e.name), cell(e.phone), cell(settings(e)), cell(e.lastCall), cell(String(e.totalCalls), 'num'),
@@ -413,10 +441,10 @@
         head.append(h);
       }
     }
-    table.setAttribute('aria-rowcount', String(entries.length));
+    table.setAttribute('aria-rowcount', String(entryCount));
     const per = perRow();
     table.style.setProperty('--per-row', per);
-    const height = Math.max(1, Math.ceil(entries.length / per)) * rowHeight();
+    const height = Math.max(1, Math.ceil(entryCount / per)) * rowHeight();
     spacer.style.height = `${height}px`;
     // As tall as the entries, up to most of the window.
     viewport.style.height = `${Math.min(height + 2, Math.max(200, window.innerHeight * 0.6))}px`;
@@ -427,20 +455,26 @@
     const h = rowHeight(), per = perRow();
     const first = Math.max(0, Math.floor(viewport.scrollTop / h) - 5);
     const count = Math.ceil(viewport.clientHeight / h) + 10;
-    const last = Math.min(Math.ceil(entries.length / per), first + count);
+    const last = Math.min(Math.ceil(entryCount / per), first + count);
     rowsBox.textContent = '';
     rowsBox.style.transform = `translateY(${first * h}px)`;
-    if (!entries.length) {
+    if (!entryCount) {
       const empty = document.createElement('div');
       empty.className = 'empty';
       empty.textContent = 'No entries.';
       rowsBox.append(empty);
       return;
     }
+    let missing = false;
+    const entry = (i) => {
+      const e = rowCache.get(i);
+      if (!e) missing = true;
+      return e || PLACEHOLDER;
+    };
     const frag = document.createDocumentFragment();
     for (let r = first; r < last; ++r) {
       if (view === 'long') {
-        const row = longRow(entries[r]);
+        const row = longRow(entry(r));
         row.setAttribute('aria-rowindex', String(r + 1));
         frag.append(row);
         continue;
@@ -448,16 +482,18 @@
       const row = document.createElement('div');
       row.className = 'row';
       row.setAttribute('role', 'row');
-      for (let i = r * per; i < Math.min(entries.length, (r + 1) * per); ++i) {
+      for (let i = r * per; i < Math.min(entryCount, (r + 1) * per); ++i) {
+        const e = entry(i);
         const item = document.createElement('span');
         item.className = 'item';
         item.setAttribute('role', 'cell');
-        item.append(badge(entries[i].baudCode), cell(entries[i].name));
+        item.append(badge(e.baudCode), cell(e.name));
         row.append(item);
       }
       frag.append(row);
     }
     rowsBox.append(frag);
+    if (missing && !rowsWanted) fetchRows(first * per, last * per);
   }
 
   viewport.addEventListener('scroll', () => requestAnimationFrame(drawRows), { passive: true });

@@ -89,20 +89,28 @@ function convert(msg) {
   return result;
 }
 
-// The entries as the page shows them: the same steps into our JSON.
-function entries(msg) {
-  const r = convert({ ...msg, to: 'json', report: false, phoneBook: false, phoneBookBytes: null });
-  if (!r.ok) return r;
-  let list;
+// The table's entries: the view made once, then only the rows in sight.
+function view(msg) {
+  const handles = new Int32Array(msg.handles);
+  const hp = module._malloc(Math.max(4, handles.byteLength));
+  let count;
   try {
-    list = JSON.parse(new TextDecoder().decode(r.bytes));
-  } catch (e) {
-    return { ok: false, error: ['dialmorph: the entries could not be shown (' + e.message + ')'] };
+    module.HEAP32.set(handles, hp >> 2);
+    count = module.ccall('dm_view', 'number', ['number', 'number', 'string', 'number', 'number'],
+      [hp, handles.length, msg.sort || '', msg.dedupe ? 1 : 0, Number(msg.codePage) || 437]);
+  } finally {
+    module._free(hp);
   }
-  return { ok: true, entries: list };
+  if (count < 0) return { ok: false, error: [answer().error] };
+  return { ok: true, count };
 }
 
-const ops = { types, detect, open, close, convert, entries };
+function rows(msg) {
+  const text = module.UTF8ToString(module._dm_rows(msg.first, msg.last, Number(msg.codePage) || 437));
+  return { ok: true, first: msg.first, entries: JSON.parse(text) };
+}
+
+const ops = { types, detect, open, close, convert, view, rows };
 
 self.onmessage = async (event) => {
   const msg = event.data;
