@@ -104,17 +104,23 @@ def main():
         ]
         print("== from choosing the file to the download ready (median of %d, ms)" % ROUNDS)
         for title, path, to, book, args in cases:
-            opens, converts, natives = [], [], []
+            opens, converts, natives, reports = [], [], [], []
             for _ in range(ROUNDS):
                 o, c = page_run(driver, url, path, to, book)
                 opens.append(o)
                 converts.append(c)
                 (tmp / "pb.txt").unlink(missing_ok=True)
                 natives.append(native_run(cli, args, tmp))
-            o, c, n = statistics.median(opens), statistics.median(converts), statistics.median(natives)
+                (tmp / "pb.txt").unlink(missing_ok=True)
+                # The page always makes the loss report: the command line doing the same.
+                reports.append(native_run(cli, args[:1] + ["--report"] + args[1:], tmp))
+                (tmp / "pb.txt").unlink(missing_ok=True)
+            o, c = statistics.median(opens), statistics.median(converts)
+            n, r = statistics.median(natives), statistics.median(reports)
             print(f"   {title}")
-            print(f"      page: open and show {o:8.0f}  convert {c:8.0f}  total {o + c:8.0f}")
-            print(f"      native command line, whole process   {n:8.0f}   page/native {(o + c) / n:5.1f} x")
+            print(f"      page: open and show {o:8.0f}  convert with report {c:8.0f}  total {o + c:8.0f}")
+            print(f"      native command line, whole process          {n:8.0f}   page/native {(o + c) / n:5.1f} x")
+            print(f"      native command line with --report           {r:8.0f}   page/native {(o + c) / r:5.1f} x")
         print("== first paint of the one-file page opened from disk (median of %d, ms)" % ROUNDS)
         paints = []
         for _ in range(ROUNDS):
