@@ -434,12 +434,16 @@
     const head = table.querySelector('.thead');
     head.textContent = '';
     if (view === 'long') {
-      head.setAttribute('role', 'row');
+      const row = document.createElement('div');
+      row.className = 'row';
+      row.setAttribute('role', 'row');
       for (const name of COLUMNS) {
         const h = cell(name);
         h.setAttribute('role', 'columnheader');
-        head.append(h);
+        row.append(h);
       }
+      head.append(row);
+      head.scrollLeft = viewport.scrollLeft;
     }
     table.setAttribute('aria-rowcount', String(entryCount));
     const per = perRow();
@@ -496,7 +500,11 @@
     if (missing && !rowsWanted) fetchRows(first * per, last * per);
   }
 
-  viewport.addEventListener('scroll', () => requestAnimationFrame(drawRows), { passive: true });
+  viewport.addEventListener('scroll', () => {
+    // The long view's header follows the rows sideways.
+    table.querySelector('.thead').scrollLeft = viewport.scrollLeft;
+    requestAnimationFrame(drawRows);
+  }, { passive: true });
   window.addEventListener('resize', () => drawTable());
   // Keyboard: the table scrolls with the arrow and page keys once focused.
   table.addEventListener('keydown', (e) => {
