@@ -248,6 +248,26 @@ class PageTest(unittest.TestCase):
         self.assertEqual(report.strip(), r.stdout.decode().strip())
         self.assertIn("'Bare Minimum': left out", report)
 
+    def test_several_files_merged_with_duplicates_dropped(self):
+        self.open_page()
+        folder = self.inputs["telix"].parent
+        # The Telix file twice (under another name) and a list: the copy's entries are all duplicates.
+        twin = folder / "TWIN.FON"
+        shutil.copyfile(self.inputs["telix"], twin)
+        self.open_files(self.inputs["telix"], twin, self.inputs["syncterm"])
+        self.assertEqual(self.count(), "8")
+        self.act(lambda: self.find("#dedupe").click())
+        self.assertEqual(self.count(), "5")
+        self.convert("csv", sort="phone")
+        warnings = self.find("#warnings").text
+        # The page always makes the report, so its warnings are those of --report.
+        r = native(["merge", "--report", "--dedupe", "--sort", "phone", "--to", "csv", str(self.tmp / "merged.csv"),
+                    "PHONE.FON", "TWIN.FON", "syncterm.lst"], folder)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.download(), (self.tmp / "merged.csv").read_bytes())
+        self.assertEqual(warnings.splitlines(), r.stderr.decode().strip().splitlines())
+        self.assertEqual(self.find("#report").text.strip(), r.stdout.decode().strip())
+
     def test_damaged_files_are_told_with_the_command_lines_words_and_the_page_goes_on(self):
         self.open_page()
         bad = self.tmp / "in" / "damaged.fon"
