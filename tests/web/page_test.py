@@ -270,7 +270,6 @@ class PageTest(unittest.TestCase):
 
     def test_damaged_files_are_told_with_the_command_lines_words_and_the_page_goes_on(self):
         self.open_page()
-        bad = self.tmp / "in" / "damaged.fon"
         good = self.inputs["telix"].read_bytes()
         cases = [
             ("damaged.fon", good[:40]),                        # a Telix header cut short
@@ -283,12 +282,12 @@ class PageTest(unittest.TestCase):
                 self.open_files(bad)
                 r = native(["list", name], bad.parent)
                 self.assertNotEqual(r.returncode, 0)
-                shown = self.find("#inputs").text
                 # The page has no --help to point to; every other line is the same.
                 lines = [l for l in r.stderr.decode().strip().splitlines() if l != "Try 'dialmorph --help'."]
                 self.assertTrue(lines)
                 for line in lines:
-                    self.assertIn(line, shown)
+                    self.assertIn(line, self.find("#inputs").text)
+                    self.assertIn(line, self.error_text())
         # Still usable: a good file next to the bad ones converts.
         self.open_files(self.inputs["telix"])
         self.assertEqual(self.count(), "3")

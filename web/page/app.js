@@ -122,23 +122,26 @@
   // lately (rowCache, by index) and asks for others as they come in sight.
   let entryCount = 0, rowCache = new Map(), viewGeneration = 0, rowsWanted = null;
 
-
   async function addFiles(fileList) {
     showError(null);
+    const problems = [];
     for (const file of fileList) {
       let bytes;
       try {
         bytes = await file.arrayBuffer();
       } catch (e) {
-        showError([`dialmorph: ${file.name}: ${e.message || 'the file could not be read'}`]);
+        problems.push(`dialmorph: ${file.name}: ${e.message || 'the file could not be read'}`);
         continue;
       }
       const input = { name: file.name, bytes, type: '', fields: null, count: null, error: null, handle: 0 };
       inputs.push(input);
       await checkInput(input);
+      if (input.error) problems.push(...input.error);
     }
     renderInputs();
     await refresh();
+    // What went wrong is also said where it is heard at once.
+    if (problems.length) showError(problems);
   }
 
   // The input's own reading, so that a file the converter refuses is named
@@ -188,7 +191,6 @@
   }
 
   const usable = () => inputs.filter((i) => !i.error && i.count !== null);
-
 
   function renderInputs() {
     const list = $('inputs');
