@@ -151,8 +151,8 @@ void FillRecord(DirEntry& e, const uint8_t* in) {
     formatutil::TakeText(e.password, in + kPasswordOffset, kPasswordWidth);
     formatutil::TakeText(e.script, in + kScriptOffset, kScriptWidth);
     e.baudCode = Lookup(kBaudFromFile, in[kBaudOffset], kBaudFromFileOther);
-    e.dataBitsCode = in[kDataBitsOffset] == 7 ? 3 : 4;
-    e.stopBitsCode = in[kStopBitsOffset] == 2 ? 2 : 0;
+    e.dataBitsCode = in[kDataBitsOffset] == 7 ? kDataBits7 : kDataBits8;
+    e.stopBitsCode = in[kStopBitsOffset] == 2 ? kStopBits2 : kStopBits1;
     e.parityCode = in[kParityOffset];
 
     // MMDDYY in the file, YYMMDD in the record; six blanks mean never called.
@@ -177,8 +177,8 @@ void BuildEntry(uint8_t* out, const DirEntry& e) {
     formatutil::PutText(out + kScriptOffset, kScriptWidth, e.script, kScriptWidth);
     formatutil::PutText(out + kPasswordOffset, kPasswordWidth, e.password, kPasswordWidth);
     out[kBaudOffset] = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
-    out[kDataBitsOffset] = e.dataBitsCode == 3 ? 7 : 8;
-    out[kStopBitsOffset] = e.stopBitsCode == 2 ? 2 : 1;
+    out[kDataBitsOffset] = e.dataBitsCode == kDataBits7 ? 7 : 8;
+    out[kStopBitsOffset] = e.stopBitsCode == kStopBits2 ? 2 : 1;
     out[kParityOffset] = e.parityCode;
 
     // The date is moved unconditionally: an empty lastCall puts its NUL in the
@@ -191,7 +191,7 @@ void BuildEntry(uint8_t* out, const DirEntry& e) {
     out[kProtocolOffset] =
         static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode] : kProtocolToFileOther);
     out[kTerminalOffset] = Lookup(kTerminalToFile, e.terminalCode, 0);
-    out[kPrefixOffset] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
+    out[kPrefixOffset] = e.prefixCode == kPrefix2 ? 2 : e.prefixCode == kPrefix3 ? 3 : 1;
     out[kOptionsOffset] = static_cast<uint8_t>((e.options & kCopiedOptions) |
                                                ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
 }

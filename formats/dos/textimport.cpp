@@ -17,12 +17,8 @@
 
 namespace {
 
-// Defaults of every imported entry, for the fields a text list cannot give.
-constexpr uint8_t kDefaultBaudCode = 6;      // 9600
-constexpr uint8_t kDefaultDataBitsCode = 4;  // 8 data bits
-constexpr uint8_t kDefaultProtocolCode = 8;  // Zmodem
-constexpr uint8_t kDefaultTerminalCode = 4;  // ANSI-BBS
-constexpr uint8_t kDefaultOptions = OPT_DESTRUCTIVE_BS;
+// A line gives a name, a number and a rate; every other code is a new entry's.
+constexpr uint8_t kDefaultBaudCode = kNewEntryCodes.baudCode;
 
 constexpr uint32_t kBaudScratchSize = 256;
 
@@ -72,13 +68,13 @@ void FillFromLine(DirEntry& entry, std::string_view line, const FieldDefinitionV
         CopyLineField(scratch, kBaudScratchSize - 1, line, f.baudColumn, f.baudLength);
         entry.baudCode = BaudCodeOfText(scratch);
     }
-    entry.dataBitsCode = kDefaultDataBitsCode;
-    entry.stopBitsCode = 0;
-    entry.parityCode = 0;
-    entry.protocolCode = kDefaultProtocolCode;
-    entry.terminalCode = kDefaultTerminalCode;
-    entry.prefixCode = 0;
-    entry.options = kDefaultOptions;
+    entry.dataBitsCode = kNewEntryCodes.dataBitsCode;
+    entry.stopBitsCode = kNewEntryCodes.stopBitsCode;
+    entry.parityCode = kNewEntryCodes.parityCode;
+    entry.protocolCode = kNewEntryCodes.protocolCode;
+    entry.terminalCode = kNewEntryCodes.terminalCode;
+    entry.prefixCode = kNewEntryCodes.prefixCode;
+    entry.options = kNewEntryCodes.options;
 }
 
 }  // namespace
