@@ -12,6 +12,7 @@ usage: page_bench.py PAGE_DIR ONE_FILE NATIVE_CLI BIG.FON BIG.LST
 """
 import functools
 import gzip
+import os
 import http.server
 import pathlib
 import statistics
@@ -26,7 +27,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-ROUNDS = 3
+ROUNDS = int(os.environ.get("DM_PAGE_BENCH_ROUNDS", "5"))
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):

@@ -569,7 +569,7 @@
     }
     offerDownload($('download'), r.bytes, outputName(to));
     const bookLink = $('download-phonebook');
-    if (wantBook && r.phoneBookBytes) offerDownload(bookLink, r.phoneBookBytes, 'phonebook.txt');
+    if (wantBook && r.phoneBookBytes) offerDownload(bookLink, r.phoneBookBytes, phoneBookName && phoneBookBytes ? phoneBookName : 'phonebook.txt');
     else bookLink.hidden = true;
     $('result').hidden = false;
     performance.mark('dm-ready');
