@@ -15,6 +15,7 @@ import gzip
 import os
 import http.server
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -136,6 +137,7 @@ def main():
     finally:
         driver.quit()
         server.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ usage: screenshot.py PAGE_DIR NATIVE_CLI OUT.png [WIDTH]
 import functools
 import http.server
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -88,6 +89,7 @@ def main():
     finally:
         driver.quit()
         server.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":
