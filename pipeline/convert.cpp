@@ -9,6 +9,7 @@
 #include "formats/lists/listexport.h"
 #include "formats/lists/phonebook.h"
 #include "model/sorting.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 #include "pipeline/pipeline.h"
 #include "resources/stringids.h"
@@ -30,17 +31,11 @@ int SortCommand(SortKey key) {
     return 0;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // ---- --dedupe
 
 std::string DedupeKey(const WideEntry& w) {
     if (w.connection == "modem") return "modem|" + w.address;
-    return w.connection + "|" + Lower(w.address) + "|" + std::to_string(w.port ? w.port : UsualPort(w.connection));
+    return w.connection + "|" + lists::Lower(w.address) + "|" + std::to_string(w.port ? w.port : UsualPort(w.connection));
 }
 
 template <typename T, typename KeyOf>
