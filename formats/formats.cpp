@@ -1,4 +1,4 @@
 // What every directory format shares with the file commands that choose it.
 #include "formats/formats.h"
 
-char fileName[256];
+char fileName[1024];

@@ -10,6 +10,7 @@
 #include "formats/textimport.h"
 #include "model/messages.h"
 #include "platform/platform.h"
+#include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
@@ -55,7 +56,7 @@ void OnInit(HWND dialog, const char* preview) {
     CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME);
     activeField = 0;
     ShowPrompt(dialog);
-    SetDlgItemTextA(dialog, IDC_FD_FILENAME, fileName);
+    SetDlgItemTextW(dialog, IDC_FD_FILENAME, WidePath(fileName).c_str());
     // Win32 edit controls keep their own text, so the preview is copied in.
     SetDlgItemTextA(dialog, IDC_FD_PREVIEW, WithCrLf(preview ? preview : "").c_str());
     SendMessageA(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);

@@ -11,6 +11,7 @@
 #include "formats/formats.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/stringids.h"
 #include "shell/shell.h"
@@ -20,33 +21,45 @@ uint32_t filterIndex;
 
 namespace {
 
-constexpr char kOpenFilters[] =
-    "Procomm (*.DIR)\0*.DIR\0"
-    "Procomm Plus (*.DIR)\0*.DIR\0"
-    "Telix (*.FON)\0*.FON\0"
-    "Text (*.TXT)\0*.TXT\0";
-constexpr char kSaveFilters[] =
-    "Procomm (*.DIR)\0*.DIR\0"
-    "Procomm Plus (*.DIR)\0*.DIR\0"
-    "Telix (*.FON)\0*.FON\0";
+constexpr wchar_t kOpenFilters[] =
+    L"Procomm (*.DIR)\0*.DIR\0"
+    L"Procomm Plus (*.DIR)\0*.DIR\0"
+    L"Telix (*.FON)\0*.FON\0"
+    L"Text (*.TXT)\0*.TXT\0";
+constexpr wchar_t kSaveFilters[] =
+    L"Procomm (*.DIR)\0*.DIR\0"
+    L"Procomm Plus (*.DIR)\0*.DIR\0"
+    L"Telix (*.FON)\0*.FON\0";
 
 constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;    // 0x1804
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 0x0806
 constexpr DWORD kSaveTypes = 3;
 constexpr DWORD kTelixType = 3;
 
-// One request record for both dialogs, kept for the whole run.
-OPENFILENAMEA fileDialog;
+// One request record for both dialogs, kept for the whole run.  The dialogs
+// are the wide ones, so that any file name can be chosen; fileName keeps the
+// choice as UTF-8, which the file calls of the platform take.
+OPENFILENAMEW fileDialog;
+wchar_t dialogFile[MAX_PATH];
 
-void PrepareDialog(HWND owner, const char* filters, DWORD flags) {
+void PrepareDialog(HWND owner, const wchar_t* filters, DWORD flags, const char* proposal) {
     fileDialog = {};
     fileDialog.lStructSize = sizeof fileDialog;
     fileDialog.hwndOwner = owner;
     fileDialog.lpstrFilter = filters;
     fileDialog.nFilterIndex = filterIndex;
-    fileDialog.lpstrFile = fileName;
-    fileDialog.nMaxFile = sizeof fileName;
+    lstrcpynW(dialogFile, WidePath(proposal).c_str(), MAX_PATH);
+    fileDialog.lpstrFile = dialogFile;
+    fileDialog.nMaxFile = MAX_PATH;
     fileDialog.Flags = flags;
+}
+
+// The chosen name into fileName; false when its UTF-8 does not fit.
+bool TakeChosenName() {
+    std::string chosen = Utf8Path(dialogFile);
+    if (chosen.empty() || chosen.size() >= sizeof fileName) return false;
+    std::memcpy(fileName, chosen.c_str(), chosen.size() + 1);
+    return true;
 }
 
 // `path` with its extension (if any) replaced by `extension`, cut to fit.
@@ -70,8 +83,8 @@ void UnexpectedType(HWND owner) {
 
 void FileOpen(HWND owner) {
     fileName[0] = '\0';
-    PrepareDialog(owner, kOpenFilters, kOpenFlags);
-    if (!GetOpenFileNameA(&fileDialog)) return;
+    PrepareDialog(owner, kOpenFilters, kOpenFlags, "");
+    if (!GetOpenFileNameW(&fileDialog) || !TakeChosenName()) return;
     filterIndex = fileDialog.nFilterIndex;
 
     // The directory in memory ends here, whatever the reader makes of the file.
@@ -91,7 +104,6 @@ void FileOpen(HWND owner) {
 }
 
 void FileSaveAs(HWND owner) {
-    PrepareDialog(owner, kSaveFilters, kSaveFlags);
     // After a text import the index names the Text type, which Save As does not
     // list; Telix keeps the most fields.  The dialog is offered Telix, and the
     // list's name with the Telix extension: proposing the text file's own name
@@ -99,13 +111,13 @@ void FileSaveAs(HWND owner) {
     // cancelled dialog leaves both as they were, so the next Open offers Text.
     char proposal[sizeof fileName];
     const bool afterImport = filterIndex > kSaveTypes;
-    if (afterImport) {
-        fileDialog.nFilterIndex = kTelixType;
+    if (afterImport)
         WithExtension(fileName, ".FON", proposal, sizeof proposal);
-        fileDialog.lpstrFile = proposal;
-    }
-    if (!GetSaveFileNameA(&fileDialog)) return;
-    if (afterImport) std::memcpy(fileName, proposal, sizeof fileName);
+    else
+        std::memcpy(proposal, fileName, sizeof proposal);
+    PrepareDialog(owner, kSaveFilters, kSaveFlags, proposal);
+    if (afterImport) fileDialog.nFilterIndex = kTelixType;
+    if (!GetSaveFileNameW(&fileDialog) || !TakeChosenName()) return;
     filterIndex = fileDialog.nFilterIndex;
 
     switch (filterIndex) {

@@ -10,6 +10,7 @@
 #include "model/entrytable.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
+#include "shell/fieldtext.h"
 #include "shell/shell.h"
 
 int16_t longView;
@@ -86,10 +87,12 @@ void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
 }
 
 // A record's text field may fill its whole width without a NUL when it came
-// from another program's clipboard data: never read past the field.
+// from another program's clipboard data: never read past the field.  Its bytes
+// are characters of the chosen DOS code page, not of the system's.
 template <size_t N>
 void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
-    DrawTextA(dc, field, static_cast<int>(strnlen(field, N)), &r, kTextFormat);
+    std::wstring text = FieldToWide(field, N, shellState.codePage);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kTextFormat);
 }
 
 void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }

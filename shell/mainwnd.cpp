@@ -44,6 +44,9 @@ void UpdateMenuState(HMENU menu) {
     for (UINT id = IDM_SORT_NAME; id <= IDM_SORT_PROTOCOL; ++id) EnableItem(menu, id, entries);
     CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (longView ? MF_UNCHECKED : MF_CHECKED));
     CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (longView ? MF_CHECKED : MF_UNCHECKED));
+    const bool dos = shellState.codePage == CodePage::Cp437;
+    CheckMenuItem(menu, IDM_VIEW_CP437, MF_BYCOMMAND | (dos ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW_CP1252, MF_BYCOMMAND | (dos ? MF_UNCHECKED : MF_CHECKED));
 }
 
 // Selected items are filled while the list has the focus and only framed while
@@ -139,6 +142,13 @@ int OnVkeyToItem(HWND, UINT key, HWND list, int) {
     return -2;
 }
 
+// The texts are drawn anew in the other character set; their bytes, the
+// selection and the view stay as they are.
+void SetCodePage(CodePage cp) {
+    shellState.codePage = cp;
+    ListInvalidate(entryTable.entryList);
+}
+
 void OnCommand(HWND window, int id, HWND control, UINT code) {
     const WindowRef owner = ToWindowRef(window);
     switch (id) {
@@ -159,6 +169,8 @@ void OnCommand(HWND window, int id, HWND control, UINT code) {
     case IDM_SORT_PROTOCOL: SortEntries(id); break;
     case IDM_VIEW_SHORT: ShowShortView(); break;
     case IDM_VIEW_LONG: ShowLongView(); break;
+    case IDM_VIEW_CP437: SetCodePage(CodePage::Cp437); break;
+    case IDM_VIEW_CP1252: SetCodePage(CodePage::Cp1252); break;
     case IDM_HELP_CONTENTS: ShowHelpPage(kHelpContents); break;
     case IDM_HELP_SEARCH: ShowHelpPage(kHelpSearch); break;
     case IDM_HELP_HELP: ShowHelpPage(kHelpHowTo); break;

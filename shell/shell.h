@@ -7,6 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/codepage.h"
+
+// ---- What the window shows, as the View menu sets it (startup.cpp)
+
+struct ShellState {
+    // The character set the record texts are drawn and edited in.
+    CodePage codePage = CodePage::Cp437;
+};
+extern ShellState shellState;
+
 // ---- Start-up: window classes, main window, status bar and list (startup.cpp)
 
 extern HINSTANCE appInstance;

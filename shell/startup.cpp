@@ -9,6 +9,7 @@
 #include "resources/resource.h"
 #include "shell/shell.h"
 
+ShellState shellState;
 HINSTANCE appInstance;
 HWND mainWindow;
 HWND statusBar;
@@ -113,6 +114,7 @@ void ResetShellState() {
     SetEntryListWindow(nullptr);
     longView = 0;
     listHasFocus = 0;
+    shellState = ShellState{};
     ReleaseTable();
     ResetEntryTable();
 }

@@ -281,3 +281,27 @@ TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names are drawn as the chosen DOS code page reads their bytes: 0x82 is
+// é in code page 437, as 0xE9 is in 1252; drawn as 1252, 0x82 would be ‚.
+TEST_F(EntryList, NamesAreDrawnInTheChosenCodePage) {
+    listHasFocus = 1;
+    auto drawn = [&](const char* name, CodePage cp) {
+        {
+            TableLock lock;
+            std::strcpy(EntryAt(0)->name, name);
+        }
+        shellState.codePage = cp;
+        PixelCanvas canvas(200, ItemHeight());
+        canvas.Fill(GetSysColor(COLOR_WINDOW));
+        Draw(canvas, ODA_DRAWENTIRE, 0);
+        shellState.codePage = CodePage::Cp437;
+        return canvas.Pixels();
+    };
+    EXPECT_EQ(drawn("Caf\x82 M\x81ller", CodePage::Cp437), drawn("Caf\xE9 M\xFCller", CodePage::Cp1252));
+    EXPECT_NE(drawn("Caf\x82 M\x81ller", CodePage::Cp437), drawn("Caf\x82 M\x81ller", CodePage::Cp1252));
+}
+
+}  // namespace

@@ -401,3 +401,27 @@ TEST_F(MainWindow, EveryHelpRequestHasItsPageNextToTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The View menu's code page changes how the texts are drawn, nothing else:
+// the selection and the view stay, and the menu ticks the choice.
+TEST_F(MainWindow, CodePageChoiceKeepsSelectionAndView) {
+    Load(3);
+    ListSetSel(ToListRef(List()), true, 1);
+    HMENU menu = GetMenu(mainWindow);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp437) << "DOS texts by default";
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_CP1252, 0);
+    SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp1252);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_CP1252, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_CP437, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(ListGetSel(ToListRef(List()), 1), 1);
+    EXPECT_EQ(longView, 0);
+    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_CP437, 0);
+    SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp437);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_CP437, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+}  // namespace
