@@ -79,15 +79,36 @@ void UnexpectedType(HWND owner) {
     PostMessageA(owner, WM_CLOSE, 0, 0);
 }
 
-}  // namespace
+// The extension of each Save As type, offered when the user types a name
+// without one and put in place of the old one when the type changes.
+const wchar_t* SaveExtension(DWORD type) { return type == kTelixType ? L"FON" : L"DIR"; }
 
-void FileOpen(HWND owner) {
-    fileName[0] = '\0';
-    PrepareDialog(owner, kOpenFilters, kOpenFlags, "");
-    if (!GetOpenFileNameW(&fileDialog) || !TakeChosenName()) return;
-    filterIndex = fileDialog.nFilterIndex;
+// Changing the type in Save As changes the extension of the name shown.
+UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY) return 0;
+    auto* note = reinterpret_cast<OFNOTIFYW*>(lParam);
+    if (note->hdr.code != CDN_TYPECHANGE) return 0;
+    HWND dialog = GetParent(child);
+    wchar_t spec[MAX_PATH] = {};
+    if (SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(spec)) <= 1) return 0;
+    std::wstring name = spec;
+    size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos) name.resize(dot);
+    name += L".";
+    name += SaveExtension(note->lpOFN->nFilterIndex);
+    // The dialog takes the new extension as the one to add, too.
+    SendMessageW(dialog, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(SaveExtension(note->lpOFN->nFilterIndex)));
+    // The name box is cmb13 in the dialogs since Windows 2000, edt1 before.
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(name.c_str()));
+    return 0;
+}
 
-    // The directory in memory ends here, whatever the reader makes of the file.
+// The directory in memory ends here, whatever the reader makes of the file
+// named by fileName; then the reader of type `type` (1-based, as the Open
+// dialog lists them) loads it.
+void ReadChosenFile(HWND owner, uint32_t type) {
+    filterIndex = type;
     ListReset(entryTable.entryList);
     // The new directory starts at its first column, not where the last was scrolled.
     if (entryTable.entryList) SendMessageA(AsHwnd(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
@@ -99,8 +120,67 @@ void FileOpen(HWND owner) {
     case 2: ReadProcommPlusFile(ToWindowRef(owner)); break;
     case 3: ReadTelixFile(ToWindowRef(owner)); break;
     case 4: ReadTextFile(ToWindowRef(owner)); break;
-    default: UnexpectedType(owner); break;
+    default: UnexpectedType(owner); return;
     }
+    // A failed read leaves no directory, and the window then names no file.
+    const bool opened = entryTable.entryBlock != 0;
+    UpdateTitle(opened ? fileName : nullptr);
+    if (opened) RememberRecentFile(fileName, filterIndex);
+}
+
+bool EndsWithNoCase(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && lstrcmpiA(s.c_str() + s.size() - n, tail) == 0;
+}
+
+}  // namespace
+
+uint32_t DetectFileType(const char* path) {
+    const std::wstring wide = WidePath(path);
+    HANDLE h =
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    unsigned char head[4] = {};
+    DWORD got = 0;
+    LARGE_INTEGER size = {};
+    const bool read = ReadFile(h, head, sizeof head, &got, nullptr) && GetFileSizeEx(h, &size);
+    CloseHandle(h);
+    if (!read) return 0;
+    // The order of the command line: a Telix signature, a text list by its
+    // name, then the two Procomm sizes.
+    static const unsigned char kTelix[4] = {0x1A, 0x29, 0x2B, 0x2E};
+    if (got == 4 && std::memcmp(head, kTelix, 4) == 0) return 3;
+    if (EndsWithNoCase(path, ".txt")) return 4;
+    if (size.QuadPart == 6150) return 1;
+    if (size.QuadPart == 15050) return 2;
+    return 0;
+}
+
+bool OpenPath(HWND owner, const char* path, uint32_t type) {
+    if (std::strlen(path) >= sizeof fileName) return false;
+    if (type == 0) type = DetectFileType(path);
+    if (type == 0) {
+        // Neither the contents nor the name tell the type: say so, naming the
+        // file, and leave what is open as it is.
+        char format[256], text[sizeof fileName + 256];
+        LoadText(IDS_TYPE_UNKNOWN, format, sizeof format);
+        std::snprintf(text, sizeof text, format, path);
+        char caption[64];
+        LoadText(IDS_APP_TITLE, caption, sizeof caption);
+        std::wstring wideText = WidePath(text), wideCaption = WidePath(caption);
+        MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    std::memmove(fileName, path, std::strlen(path) + 1);
+    ReadChosenFile(owner, type);
+    return entryTable.entryBlock != 0;
+}
+
+void FileOpen(HWND owner) {
+    fileName[0] = '\0';
+    PrepareDialog(owner, kOpenFilters, kOpenFlags, "");
+    if (!GetOpenFileNameW(&fileDialog) || !TakeChosenName()) return;
+    ReadChosenFile(owner, fileDialog.nFilterIndex);
 }
 
 void FileSaveAs(HWND owner) {
@@ -115,15 +195,24 @@ void FileSaveAs(HWND owner) {
         WithExtension(fileName, ".FON", proposal, sizeof proposal);
     else
         std::memcpy(proposal, fileName, sizeof proposal);
-    PrepareDialog(owner, kSaveFilters, kSaveFlags, proposal);
+    PrepareDialog(owner, kSaveFilters, kSaveFlags | OFN_EXPLORER | OFN_ENABLEHOOK, proposal);
     if (afterImport) fileDialog.nFilterIndex = kTelixType;
+    // A name typed without an extension gets the chosen type's.
+    fileDialog.lpstrDefExt = SaveExtension(fileDialog.nFilterIndex);
+    fileDialog.lpfnHook = SaveHook;
     if (!GetSaveFileNameW(&fileDialog) || !TakeChosenName()) return;
     filterIndex = fileDialog.nFilterIndex;
 
+    const uint32_t savesBefore = CompletedSaves();
     switch (filterIndex) {
     case 1: WriteProcommFile(ToWindowRef(owner)); break;
     case 2: WriteProcommPlusFile(ToWindowRef(owner)); break;
     case 3: WriteTelixFile(ToWindowRef(owner)); break;
-    default: UnexpectedType(owner); break;
+    default: UnexpectedType(owner); return;
+    }
+    // Only a save that reached the disk names the window and the recent files.
+    if (CompletedSaves() != savesBefore) {
+        UpdateTitle(fileName);
+        RememberRecentFile(fileName, filterIndex);
     }
 }

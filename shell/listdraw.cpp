@@ -9,6 +9,7 @@
 #include "model/direntry.h"
 #include "model/entrytable.h"
 #include "platform/win32/win32_handles.h"
+#include "model/messages.h"
 #include "resources/resource.h"
 #include "shell/fieldtext.h"
 #include "shell/shell.h"
@@ -18,9 +19,10 @@ int16_t longView;
 namespace {
 
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;  // 0x0824
+// At 96 DPI; drawn at Scaled() of them.
 constexpr int kTextLeft = 20;
 constexpr int kBadgeLeft = 2;
-constexpr int kBadgeSize = 16;
+constexpr int kBadgeSize = 16;  // also the tiles' size in the bitmap
 
 // Restores the request's device context on every way out.
 class SavedDC {
@@ -72,15 +74,23 @@ void FillOrFrame(HDC dc, const RECT& item, bool selected) {
 
 // Mask by AND, then badge by OR, so the list's background shows around it.  A
 // code outside the table has no badge: it never copies from beyond the bitmap.
+// Above 96 DPI the tile grows with the text, so the rate stays legible.
 void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
     HGDIOBJ previous = badgeBitmap ? SelectObject(memory, badgeBitmap) : nullptr;
     if (previous) {
         auto code = static_cast<int8_t>(baudCode);
         if (code >= 0 && code < kBaudCount) {
             int sx = code * kBadgeSize;
-            int x = item.left + kBadgeLeft, y = item.top;
-            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, kBadgeSize, SRCAND);
-            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, 0, SRCPAINT);
+            int x = item.left + Scaled(kBadgeLeft), y = item.top;
+            const int size = Scaled(kBadgeSize);
+            if (size == kBadgeSize) {
+                BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, kBadgeSize, SRCAND);
+                BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, 0, SRCPAINT);
+            } else {
+                SetStretchBltMode(dc, COLORONCOLOR);
+                StretchBlt(dc, x, y, size, size, memory, sx, kBadgeSize, kBadgeSize, kBadgeSize, SRCAND);
+                StretchBlt(dc, x, y, size, size, memory, sx, 0, kBadgeSize, kBadgeSize, SRCPAINT);
+            }
         }
         SelectObject(memory, previous);
     }
@@ -90,48 +100,53 @@ void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
 // from another program's clipboard data: never read past the field.  Its bytes
 // are characters of the chosen DOS code page, not of the system's.
 template <size_t N>
-void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
+void DrawField(HDC dc, const RECT& r, const char (&field)[N]) {
     std::wstring text = FieldToWide(field, N, shellState.codePage);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kTextFormat);
+    RECT cell = r;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, kTextFormat);
 }
 
-void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
+void DrawColumnText(HDC dc, const RECT& r, const char* text) {
+    RECT cell = r;
+    DrawTextA(dc, text, -1, &cell, kTextFormat);
+}
 
-// The long view's further columns, as steps in digit widths from the column before.
-enum : int {
-    kPhoneStep = 25,
-    kSettingsStep = 18,
-    kLastCallStep = 6,
-    kCallsStep = 7,
-    kProtocolStep = 7,
-    kTerminalStep = 16,
-    kPasswordStep = 9,
-    kScriptStep = 14
-};
+// The long view's columns: where each starts, in digit widths from the name.
+enum Column : int { kName, kPhone, kSettings, kLastCall, kCalls, kProtocol, kTerminal, kPassword, kScript, kColumns };
+constexpr int kColumnStart[kColumns] = {0, 25, 43, 49, 56, 63, 79, 88, 102};
 
-void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
-    const int d = digitWidth;
+// Column `k` of a row whose text starts at `left`: it ends where the next
+// begins, a little before, so that a long text (a 25-character name of wide
+// letters) is cut rather than drawn into its neighbour.  The last runs on.
+RECT ColumnRect(const RECT& row, int left, int k) {
+    RECT r = row;
+    r.left = left + kColumnStart[k] * digitWidth;
+    if (k + 1 < kColumns) r.right = left + kColumnStart[k + 1] * digitWidth - Scaled(2);
+    return r;
+}
+
+// A password shows as bullets unless the user asked to see passwords; an
+// empty one shows nothing, as there is nothing to hide.
+void DrawPassword(HDC dc, const RECT& r, const DirEntry& e) {
+    if (shellState.showPasswords || e.password[0] == '\0') return DrawField(dc, r, e.password);
+    RECT cell = r;
+    DrawTextW(dc, L"\x2022\x2022\x2022\x2022", 4, &cell, kTextFormat);
+}
+
+void DrawLongColumns(HDC dc, const RECT& row, int left, const DirEntry& e) {
     char buf[16];
-    r.left += kPhoneStep * d;
-    DrawField(dc, r, e.phone);
-    r.left += kSettingsStep * d;
+    DrawField(dc, ColumnRect(row, left, kPhone), e.phone);
     FormatSettings(e, buf);
-    DrawColumnText(dc, r, buf);
-    r.left += kLastCallStep * d;
-    DrawField(dc, r, e.lastCall);
-    r.left += kCallsStep * d;
+    DrawColumnText(dc, ColumnRect(row, left, kSettings), buf);
+    DrawField(dc, ColumnRect(row, left, kLastCall), e.lastCall);
     uint16_t calls;
     std::memcpy(&calls, &e.totalCalls, sizeof calls);
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(calls));
-    DrawColumnText(dc, r, buf);
-    r.left += kProtocolStep * d;
-    DrawColumnText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
-    r.left += kTerminalStep * d;
-    DrawColumnText(dc, r, TerminalDisplayName(e.terminalCode, buf));
-    r.left += kPasswordStep * d;
-    DrawField(dc, r, e.password);
-    r.left += kScriptStep * d;
-    DrawField(dc, r, e.script);
+    DrawColumnText(dc, ColumnRect(row, left, kCalls), buf);
+    DrawColumnText(dc, ColumnRect(row, left, kProtocol), ProtocolDisplayName(e.protocolCode, buf));
+    DrawColumnText(dc, ColumnRect(row, left, kTerminal), TerminalDisplayName(e.terminalCode, buf));
+    DrawPassword(dc, ColumnRect(row, left, kPassword), e);
+    DrawField(dc, ColumnRect(row, left, kScript), e.script);
 }
 
 void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
@@ -142,10 +157,15 @@ void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
         oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         oldBack = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     }
-    RECT r = item;
-    r.left += kTextLeft;
-    DrawField(dc, r, e.name);
-    if (longView == 1) DrawLongColumns(dc, r, e);
+    const int left = item.left + Scaled(kTextLeft);
+    if (longView == 1) {
+        DrawField(dc, ColumnRect(item, left, kName), e.name);
+        DrawLongColumns(dc, item, left, e);
+    } else {
+        RECT r = item;
+        r.left = left;
+        DrawField(dc, r, e.name);
+    }
     if (highlight) {
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBack);
@@ -165,6 +185,64 @@ void DrawItemContents(HDC dc, const RECT& rect, int32_t index, bool selected) {
     DrawRecord(dc, rect, *record.get(), selected);
 }
 
+// The list box scrolls sideways by itself (bar, keys, wheel); the titles
+// above it learn of it here, after each message the list handled.
+WNDPROC listProc;
+int headerScroll;
+
+LRESULT CALLBACK SidewaysScrollProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallWindowProcA(listProc, list, message, wParam, lParam);
+    if (message != WM_NCDESTROY && columnHeader && list == EntryListWindow()) {
+        int pos = GetScrollPos(list, SB_HORZ);
+        if (pos != headerScroll) {
+            headerScroll = pos;
+            InvalidateRect(columnHeader, nullptr, TRUE);
+        }
+    }
+    return result;
+}
+
+void FollowSidewaysScroll(HWND list) {
+    headerScroll = 0;
+    listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SidewaysScrollProc)));
+}
+
+void PaintHeader(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    // Titles in a lighter, smaller face than the entries, so that each fits
+    // over its column ("Settings" over five characters of 8-1-N).
+    static HFONT titleFont;
+    static int titleDpi;
+    if (!titleFont || titleDpi != shellState.dpi) {
+        if (titleFont) DeleteObject(titleFont);
+        titleDpi = shellState.dpi;
+        titleFont = CreateFontA(-MulDiv(8, titleDpi > 0 ? titleDpi : 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    }
+    HGDIOBJ oldFont = SelectObject(dc, titleFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HWND list = EntryListWindow();
+    const int scroll = list ? GetScrollPos(list, SB_HORZ) : 0;
+    const int left = Scaled(kTextLeft) - scroll;
+    for (int k = 0; k < kColumns; ++k) {
+        char title[32];
+        LoadText(IDS_COLUMN_NAME + k, title, sizeof title);
+        RECT r = ColumnRect(client, left, k);
+        DrawTextA(dc, title, -1, &r, kTextFormat);
+    }
+    // A line under the titles, as a header control draws it.
+    RECT line = {client.left, client.bottom - 1, client.right, client.bottom};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+    SelectObject(dc, oldFont);
+    EndPaint(window, &ps);
+}
+
 void ShowView(int16_t view, DWORD style, int extentEms) {
     longView = view;
     HWND old = EntryListWindow();
@@ -181,12 +259,21 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     DestroyWindow(old);
     RECT client;
     GetClientRect(mainWindow, &client);
+    // The long view's titles stand above its list.
+    const int top = view == 1 && columnHeader ? HeaderHeight() : 0;
+    if (columnHeader) {
+        MoveWindow(columnHeader, 0, 0, client.right, HeaderHeight(), TRUE);
+        ShowWindow(columnHeader, top ? SW_SHOWNA : SW_HIDE);
+        InvalidateRect(columnHeader, nullptr, TRUE);
+    }
     // Like the list made at start-up, one pixel row short until the next size change.
-    HWND list = CreateWindowA("LISTBOX", nullptr, style, 0, 0, client.right, client.bottom - 23, mainWindow,
-                              reinterpret_cast<HMENU>(ID_ENTRYLIST), appInstance, nullptr);
+    HWND list =
+        CreateWindowA("LISTBOX", nullptr, style, 0, top, client.right, client.bottom - StatusBarHeight() - 1 - top,
+                      mainWindow, reinterpret_cast<HMENU>(ID_ENTRYLIST), appInstance, nullptr);
     SetEntryListWindow(list);
     if (!list) return;
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
+    if (view == 1) FollowSidewaysScroll(list);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + Scaled(20)), 0);
     FitColumnsToItems(list);
     ListSetRedraw(entryTable.entryList, false);
     // Room for every item at once: grown item by item, the list's storage
@@ -226,13 +313,25 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
 
 namespace {
 
-int ItemWidth() { return 25 * digitWidth + 20; }
+int ItemWidth() { return 25 * digitWidth + Scaled(kTextLeft); }
 
 }  // namespace
 
+int ItemHeight() { return lineHeight >= Scaled(kBadgeSize) ? lineHeight : Scaled(kBadgeSize); }
+
+int HeaderHeight() { return ItemHeight() + Scaled(4); }
+
+LRESULT CALLBACK HEADWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PaintHeader(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 void MeasureEntryItem(MEASUREITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
-    item->itemHeight = static_cast<UINT>(lineHeight >= 16 ? lineHeight : 16);
+    item->itemHeight = static_cast<UINT>(ItemHeight());
     item->itemWidth = static_cast<UINT>(ItemWidth());
 }
 

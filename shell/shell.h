@@ -6,22 +6,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/codepage.h"
 
 // ---- What the window shows, as the View menu sets it (startup.cpp)
 
+// A file the File menu offers to open again, with the type it was read or
+// written as (1-based, as the Open dialog lists them).
+struct RecentFile {
+    std::string path;  // UTF-8
+    uint32_t type;
+};
+constexpr size_t kRecentFiles = 4;
+
 struct ShellState {
     // The character set the record texts are drawn and edited in.
     CodePage codePage = CodePage::Cp437;
+    // The long view's password column shows the passwords, not bullets.
+    bool showPasswords = false;
+    // Pixels per logical inch the window is drawn for; 0 until start-up
+    // asks the screen (a test may set it first).
+    int dpi = 0;
+    // Where the settings live under HKEY_CURRENT_USER; empty keeps none (the
+    // program sets it, tests leave it empty or use their own key).
+    std::wstring settingsKey;
+    // Newest first, at most kRecentFiles.
+    std::vector<RecentFile> recentFiles;
 };
 extern ShellState shellState;
+
+// `pixels` at 96 DPI, scaled to the window's DPI.
+int Scaled(int pixels);
 
 // ---- Start-up: window classes, main window, status bar and list (startup.cpp)
 
 extern HINSTANCE appInstance;
 extern HWND mainWindow;
 extern HWND statusBar;
+extern HWND columnHeader;  // the long view's column titles, hidden in the short view
 extern HACCEL accelTable;
 extern char parityNames[5][32];
 extern char entriesLabel[32];
@@ -55,6 +79,8 @@ void CloseDown();
 // ---- Status bar (statusbar.cpp; PaintStatus is declared in platform/platform.h)
 
 LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The bar's height: 22 pixels at 96 DPI, grown with the DPI and its font.
+int StatusBarHeight();
 // The text PaintStatus draws, "N Entries" and eight blanks; returns its length.
 int FormatStatusText(char* buf, size_t size);
 
@@ -64,6 +90,37 @@ extern uint32_t filterIndex;
 
 void FileOpen(HWND owner);
 void FileSaveAs(HWND owner);
+// The type of a file (1-based, as the Open dialog lists them) told by its
+// contents and name as the command line tells it: a Telix signature, a name
+// ending in .txt, then the Procomm and Procomm Plus sizes; 0 when none fits.
+uint32_t DetectFileType(const char* path);
+// Opens a file without the dialog (given at start, dropped on the window, or
+// chosen from the recent files) as File > Open would; type 0 tells the type
+// from the file.  True when a directory was read.
+bool OpenPath(HWND owner, const char* path, uint32_t type);
+
+// ---- Settings kept between runs, the title and the recent files (settings.cpp)
+
+// Reads the settings (view, code page, passwords, recent files, window
+// placement) from shellState.settingsKey; WINDOWPLACEMENT's length is 0 when
+// none is kept.
+void LoadSettings(WINDOWPLACEMENT* placement);
+// Writes them, with the main window's placement.
+void SaveSettings();
+// Puts a file first among the recent files and shows them in the File menu.
+void RememberRecentFile(const char* path, uint32_t type);
+void ShowRecentFiles();
+// "NAME - Dialmorph" for the file (UTF-8), or "Dialmorph" for none.
+void UpdateTitle(const char* path);
+
+// ---- The clipboard as text (cliptext.cpp)
+
+// The selected entries as tab-separated text: a header line, then one line per
+// entry, each ended by CR LF.  Empty when nothing is selected.
+std::wstring SelectedEntriesAsText();
+// Adds the text to what is on the clipboard (Copy and Cut put it beside the
+// records, for text editors and spreadsheets).
+void AddTextToClipboard(HWND owner, const std::wstring& text);
 
 // ---- Entry Data dialog (entrydata.cpp)
 
@@ -115,6 +172,11 @@ static_assert(kShortViewStyle == 0x50101F19, "the short view's list style as the
 static_assert(kLongViewStyle == 0x50301D19, "the long view's list style as the resource script and tests know it");
 
 void DrawEntryItem(const DRAWITEMSTRUCT* item);
+// The column titles above the long view, scrolled sideways with the list.
+LRESULT CALLBACK HEADWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int HeaderHeight();
+// The height of a list item: the font's line, at least a badge.
+int ItemHeight();
 void MeasureEntryItem(MEASUREITEMSTRUCT* item);
 void ShowShortView();
 void ShowLongView();

@@ -5,6 +5,7 @@
 #include "model/editcmds.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
@@ -13,6 +14,7 @@ ShellState shellState;
 HINSTANCE appInstance;
 HWND mainWindow;
 HWND statusBar;
+HWND columnHeader;
 HACCEL accelTable;
 char parityNames[5][32];
 char entriesLabel[32];
@@ -24,25 +26,53 @@ int16_t lineHeight;
 
 namespace {
 
-constexpr char kMainClass[] = "ZOLKMainWClass";
+// The main window is a wide one: its title names files of any language.
+constexpr wchar_t kMainClass[] = L"ZOLKMainWClass";
 constexpr char kInfoClass[] = "ZOLKInfoWClass";
+constexpr char kHeaderClass[] = "ZOLKHeadWClass";
+
+// The kept place and size, unless it lies off every screen there is now; a
+// window that was left minimized comes back as it was before.
+void PlaceMainWindow(WINDOWPLACEMENT placement, int showCommand) {
+    if (!placement.length || !MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTONULL)) {
+        ShowWindow(mainWindow, showCommand);
+        return;
+    }
+    const bool plainStart = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT || showCommand == SW_SHOW;
+    if (!plainStart)
+        placement.showCmd = static_cast<UINT>(showCommand);
+    else if (placement.showCmd != SW_SHOWMAXIMIZED)
+        placement.showCmd = SW_SHOWNORMAL;
+    placement.flags = 0;
+    SetWindowPlacement(mainWindow, &placement);
+}
 
 }  // namespace
+
+int Scaled(int pixels) { return MulDiv(pixels, shellState.dpi > 0 ? shellState.dpi : 96, 96); }
 
 HWND EntryListWindow() { return AsHwnd(entryTable.entryList); }
 void SetEntryListWindow(HWND list) { entryTable.entryList = ToListRef(list); }
 
 BOOL RegisterClasses(HINSTANCE instance) {
-    WNDCLASSA wc = {};
+    WNDCLASSW wc = {};
     wc.style = CS_BYTEALIGNWINDOW;
     wc.lpfnWndProc = MAINWNDPROC;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "ZOLK");
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(instance, L"ZOLK");
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszMenuName = "Main_Menu";
+    wc.lpszMenuName = L"Main_Menu";
     wc.lpszClassName = kMainClass;
-    if (!RegisterClassA(&wc)) return FALSE;
+    if (!RegisterClassW(&wc)) return FALSE;
+
+    WNDCLASSA header = {};
+    header.lpfnWndProc = HEADWNDPROC;
+    header.hInstance = instance;
+    header.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    header.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    header.lpszClassName = kHeaderClass;
+    if (!RegisterClassA(&header)) return FALSE;
 
     WNDCLASSA info = {};
     info.style = CS_OWNDC | CS_HREDRAW;
@@ -60,27 +90,42 @@ BOOL InitInstance(HINSTANCE instance, int showCommand) {
     LoadText(IDS_ENTRIES, entriesLabel, sizeof entriesLabel);
     badgeBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_BADGES));
     filterIndex = 1;
+    if (!shellState.dpi) {
+        HDC screen = GetDC(nullptr);
+        shellState.dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    WINDOWPLACEMENT placement;
+    LoadSettings(&placement);
+    const bool startLong = longView == 1;
+    longView = 0;
 
-    mainWindow = CreateWindowA(kMainClass, captionText, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    mainWindow = CreateWindowW(kMainClass, WidePath(captionText).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (!mainWindow) return FALSE;
-    ShowWindow(mainWindow, showCommand);
+    PlaceMainWindow(placement, showCommand);
     UpdateWindow(mainWindow);
+    // A file dropped on the window opens as File > Open would open it.
+    DragAcceptFiles(mainWindow, TRUE);
 
     RECT client;
     GetClientRect(mainWindow, &client);
     int width = client.right, height = client.bottom;
-    statusBar = CreateWindowA(kInfoClass, nullptr, WS_CHILD | WS_VISIBLE, 0, height - 22, width, height, mainWindow,
-                              reinterpret_cast<HMENU>(ID_STATUSBAR), instance, nullptr);
+    statusBar = CreateWindowA(kInfoClass, nullptr, WS_CHILD | WS_VISIBLE, 0, height - StatusBarHeight(), width, height,
+                              mainWindow, reinterpret_cast<HMENU>(ID_STATUSBAR), instance, nullptr);
     if (!statusBar) return FALSE;
     UpdateWindow(statusBar);
+    columnHeader = CreateWindowA(kHeaderClass, nullptr, WS_CHILD, 0, 0, width, HeaderHeight(), mainWindow,
+                                 reinterpret_cast<HMENU>(ID_COLUMNHEADER), instance, nullptr);
 
     // One pixel row short of the status bar until the first size change.
-    HWND list = CreateWindowA("LISTBOX", nullptr, kShortViewStyle, 0, 0, width, height - 23, mainWindow,
-                              reinterpret_cast<HMENU>(ID_ENTRYLIST), instance, nullptr);
+    HWND list = CreateWindowA("LISTBOX", nullptr, kShortViewStyle, 0, 0, width, height - StatusBarHeight() - 1,
+                              mainWindow, reinterpret_cast<HMENU>(ID_ENTRYLIST), instance, nullptr);
     SetEntryListWindow(list);
     FitColumnsToItems(list);
     if (list) UpdateWindow(list);
+    ShowRecentFiles();
+    if (startLong) ShowLongView();
     return TRUE;
 }
 
@@ -89,8 +134,9 @@ void InitMainWindow(HWND window) {
     RegisterEntryClipFormats();
 
     HDC dc = GetDC(window);
-    entryFont = CreateFontA(-MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                            ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    if (!shellState.dpi) shellState.dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    entryFont = CreateFontA(-MulDiv(9, shellState.dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0,
+                            0, 0, "MS Sans Serif");
     SelectObject(dc, entryFont);
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
@@ -111,6 +157,7 @@ void ResetShellState() {
     badgeBitmap = nullptr;
     mainWindow = nullptr;
     statusBar = nullptr;
+    columnHeader = nullptr;
     SetEntryListWindow(nullptr);
     longView = 0;
     listHasFocus = 0;

@@ -11,8 +11,17 @@ namespace {
 // Made once, when the bar is created, in the system colours of that moment.
 HPEN shadowPen;
 HPEN highlightPen;
+HFONT statusFont;
+int statusTextHeight;  // of the font, in pixels
 
 }  // namespace
+
+// 22 pixels at 96 DPI, grown with the DPI, and never less than the text with
+// its frame needs.
+int StatusBarHeight() {
+    int height = Scaled(22);
+    return statusTextHeight + Scaled(6) > height ? statusTextHeight + Scaled(6) : height;
+}
 
 int FormatStatusText(char* buf, size_t size) {
     // The eight trailing blanks paint over the tail of a longer text drawn
@@ -29,16 +38,19 @@ void PaintStatus(int painting) {
     HDC dc = painting ? BeginPaint(statusBar, &ps) : GetDC(statusBar);
     char text[256];
     int n = FormatStatusText(text, sizeof text);
-    TextOutA(dc, 12, 3, text, n);
+    // The frame and the text where they stand at 96 DPI, scaled, the frame's
+    // bottom kept 3 rows above the bar's.
+    const int left = Scaled(5), right = Scaled(200), top = Scaled(2), bottom = StatusBarHeight() - 3;
+    TextOutA(dc, Scaled(12), top + 1 + (bottom - top - 1 - statusTextHeight) / 2, text, n);
     if (painting) {
         HGDIOBJ old = SelectObject(dc, shadowPen);
-        MoveToEx(dc, 5, 19, nullptr);
-        LineTo(dc, 5, 2);
-        LineTo(dc, 200, 2);
+        MoveToEx(dc, left, bottom, nullptr);
+        LineTo(dc, left, top);
+        LineTo(dc, right, top);
         SelectObject(dc, highlightPen);
-        MoveToEx(dc, 200, 2, nullptr);
-        LineTo(dc, 200, 19);
-        LineTo(dc, 5, 19);
+        MoveToEx(dc, right, top, nullptr);
+        LineTo(dc, right, bottom);
+        LineTo(dc, left, bottom);
         SelectObject(dc, old);
         EndPaint(statusBar, &ps);
     } else {
@@ -50,9 +62,14 @@ namespace {
 
 void OnCreate(HWND window) {
     HDC dc = GetDC(window);
-    HFONT font = CreateFontA(-MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    SelectObject(dc, font);
+    if (statusFont) DeleteObject(statusFont);
+    const int dpi = shellState.dpi > 0 ? shellState.dpi : GetDeviceCaps(dc, LOGPIXELSY);
+    statusFont = CreateFontA(-MulDiv(10, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
+                             "MS Sans Serif");
+    SelectObject(dc, statusFont);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    statusTextHeight = tm.tmHeight;
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     if (shadowPen) DeleteObject(shadowPen);

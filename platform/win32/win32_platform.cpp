@@ -142,6 +142,10 @@ static bool MoveOver(const std::wstring& temp, const std::wstring& target) {
     return true;
 }
 
+static uint32_t completedSaves;
+
+uint32_t CompletedSaves() { return completedSaves; }
+
 bool FileCommit(FileHandle f) {
     ReplacingFile* rf = AsReplacing(f);
     const bool inPlace = rf->temp.empty();
@@ -152,6 +156,7 @@ bool FileCommit(FileHandle f) {
         if (!ok) DeleteFileW(rf->temp.c_str());
     }
     delete rf;
+    if (ok) ++completedSaves;
     return ok;
 }
 

@@ -39,6 +39,8 @@ constexpr Sample kSamples[] = {
     {"Teletype Museum", "555-0110", 0, 3, 2, 2, "900101", 3, 9, 10, "", ""},
     {"Midnight Express", "555-0133", 10, 4, 0, 0, "990101", 999, 8, 4, "", "EXPRESS.SLT"},
     {"Weather Wire", "555-0120", 2, 4, 0, 3, "920505", 17, 1, 16, "", ""},
+    // Written in code page 437, as DOS wrote it: "Café Müller BBS ░▒▓".
+    {"Caf\x82 M\x81ller BBS \xB0\xB1\xB2", "555-0192", 6, 4, 0, 0, "020704", 64, 8, 4, "kaffee", "CAFE.SLT"},
 };
 
 void LoadSamples() {
