@@ -57,7 +57,7 @@ int ListItems(int id, const char* const** items) {
     case IDC_ED_DATABITS: *items = DataBitsTexts; return kDataBitsCount;
     case IDC_ED_STOPBITS: *items = StopBitsTexts; return kStopBitsCount;
     case IDC_ED_PARITY:
-        for (int i = 0; i < kParityCount; ++i) parity[i] = parityNames[i];
+        for (int i = 0; i < kParityCount; ++i) parity[i] = shellState.parityNames[i];
         *items = parity;
         return kParityCount;
     case IDC_ED_PROTOCOL: *items = ProtocolNames; return kProtocolCount;
@@ -88,9 +88,7 @@ bool ParseTotalCalls(const wchar_t* text, uint16_t* calls) {
     return true;
 }
 
-// What each text control showed when the dialog opened: a field the user did
-// not touch keeps its bytes exactly, whatever the code page makes of them.
-std::wstring shownTexts[sizeof kTextControls / sizeof kTextControls[0]];
+static_assert(sizeof kTextControls / sizeof kTextControls[0] == sizeof ShellState::shownTexts / sizeof(std::wstring));
 
 std::wstring ControlText(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
@@ -129,8 +127,9 @@ void FillControls(HWND dialog) {
     for (const TextControl& c : kTextControls) {
         // The field may lack its NUL (a record pasted from elsewhere); show at
         // most size - 1 bytes, one character each in either code page.
-        shownTexts[k] = FieldToWide(FieldAt(e, c.offset), static_cast<size_t>(c.size - 1), shellState.codePage);
-        SetDlgItemTextW(dialog, c.id, shownTexts[k++].c_str());
+        shellState.shownTexts[k] =
+            FieldToWide(FieldAt(e, c.offset), static_cast<size_t>(c.size - 1), shellState.codePage);
+        SetDlgItemTextW(dialog, c.id, shellState.shownTexts[k++].c_str());
         SendDlgItemMessageW(dialog, c.id, EM_LIMITTEXT, static_cast<WPARAM>(c.size - 1), 0);
     }
 
@@ -171,7 +170,7 @@ bool StoreControls(HWND dialog) {
     for (size_t k = 0; k < kTexts; ++k) {
         const TextControl& c = kTextControls[k];
         std::wstring text = ControlText(dialog, c.id);
-        if (text == shownTexts[k]) continue;
+        if (text == shellState.shownTexts[k]) continue;
         if (!WideToField(text, shellState.codePage, bytes[k])) {
             Refuse(dialog, c.id, IDS_NOT_IN_CODEPAGE, CodePageName());
             return false;
@@ -222,7 +221,7 @@ void OpenEntryDataDialog() {
     if (!entryTable.entryBlock || entryTable.editIndex >= entryTable.entryCount) return;
     // A wide dialog: its edit controls then hold any character, not only the
     // system's ANSI ones, and the code page decides what a record can store.
-    DialogBoxParamW(appInstance, L"Entry_Data", EntryListWindow(), EntryDataDlgProc, 0);
+    DialogBoxParamW(shellState.appInstance, L"Entry_Data", EntryListWindow(), EntryDataDlgProc, 0);
 }
 
 INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

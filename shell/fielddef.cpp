@@ -17,9 +17,6 @@
 #include "shell/fielddef.h"
 #include "shell/shell.h"
 
-uint8_t activeField;
-FieldSelectionPair FieldSelections[3];
-
 namespace {
 
 constexpr int kPromptSize = 80;
@@ -31,7 +28,7 @@ LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageA(Preview(dialog
 
 void ShowPrompt(HWND dialog) {
     char prompt[kPromptSize];
-    LoadText(kPrompts[activeField], prompt, sizeof prompt);
+    LoadText(kPrompts[shellState.activeField], prompt, sizeof prompt);
     SetDlgItemTextA(dialog, IDC_FD_PROMPT, prompt);
 }
 
@@ -54,13 +51,13 @@ std::string WithCrLf(const char* text) {
 
 void OnInit(HWND dialog, const char* preview) {
     CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME);
-    activeField = 0;
+    shellState.activeField = 0;
     ShowPrompt(dialog);
     SetDlgItemTextW(dialog, IDC_FD_FILENAME, WidePath(fileName).c_str());
     // Win32 edit controls keep their own text, so the preview is copied in.
     SetDlgItemTextA(dialog, IDC_FD_PREVIEW, WithCrLf(preview ? preview : "").c_str());
     SendMessageA(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
-    for (FieldSelectionPair& s : FieldSelections) s = {0, 0};
+    for (FieldSelectionPair& s : shellState.FieldSelections) s = {0, 0};
 }
 
 // Stores the preview's selection for the active field.  A selection over two
@@ -75,18 +72,18 @@ bool CaptureSelection(HWND dialog) {
         LoadText(IDS_FIELD_DEF_CAPTION, caption, sizeof caption);
         LoadText(IDS_SINGLE_LINE, message, sizeof message);
         ShowMessage(ToWindowRef(dialog), IDS_SINGLE_LINE, message, caption, kMbIconExclamation);
-        CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME + activeField);
+        CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME + shellState.activeField);
         return false;
     }
-    FieldSelections[activeField] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
+    shellState.FieldSelections[shellState.activeField] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
     return true;
 }
 
 void OnFieldButton(HWND dialog, int field) {
     if (!CaptureSelection(dialog)) return;
-    activeField = static_cast<uint8_t>(field);
+    shellState.activeField = static_cast<uint8_t>(field);
     ShowPrompt(dialog);
-    const FieldSelectionPair& s = FieldSelections[field];
+    const FieldSelectionPair& s = shellState.FieldSelections[field];
     // Any stored selection is shown again, one starting at the first character too.
     if (s.start != s.end) {
         SendMessageA(Preview(dialog), EM_SETSEL, s.start, s.end);
@@ -106,9 +103,9 @@ void ColumnAndLength(HWND dialog, const FieldSelectionPair& s, uint16_t* column,
 void OnOk(HWND dialog) {
     if (!CaptureSelection(dialog)) return;
     FieldDefinitionValues d;
-    ColumnAndLength(dialog, FieldSelections[0], &d.nameColumn, &d.nameLength);
-    ColumnAndLength(dialog, FieldSelections[1], &d.phoneColumn, &d.phoneLength);
-    ColumnAndLength(dialog, FieldSelections[2], &d.baudColumn, &d.baudLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[0], &d.nameColumn, &d.nameLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[1], &d.phoneColumn, &d.phoneLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[2], &d.baudColumn, &d.baudLength);
     FieldDefinition = d;
     fieldDefAccepted = 1;
     EndDialog(dialog, 1);
@@ -117,7 +114,8 @@ void OnOk(HWND dialog) {
 }  // namespace
 
 void RunFieldDefinitionDialog(WindowRef owner, const char* preview) {
-    DialogBoxParamA(appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc, reinterpret_cast<LPARAM>(preview));
+    DialogBoxParamA(shellState.appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc,
+                    reinterpret_cast<LPARAM>(preview));
 }
 
 INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

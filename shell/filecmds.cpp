@@ -16,9 +16,6 @@
 #include "resources/stringids.h"
 #include "shell/shell.h"
 
-// The type chosen last in either dialog (1-based), offered first the next time.
-uint32_t filterIndex;
-
 namespace {
 
 constexpr wchar_t kOpenFilters[] =
@@ -36,27 +33,23 @@ constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRIT
 constexpr DWORD kSaveTypes = 3;
 constexpr DWORD kTelixType = 3;
 
-// One request record for both dialogs, kept for the whole run.  The dialogs
-// are the wide ones, so that any file name can be chosen; fileName keeps the
-// choice as UTF-8, which the file calls of the platform take.
-OPENFILENAMEW fileDialog;
-wchar_t dialogFile[MAX_PATH];
-
+// The dialogs are the wide ones, so that any file name can be chosen; fileName
+// keeps the choice as UTF-8, which the file calls of the platform take.
 void PrepareDialog(HWND owner, const wchar_t* filters, DWORD flags, const char* proposal) {
-    fileDialog = {};
-    fileDialog.lStructSize = sizeof fileDialog;
-    fileDialog.hwndOwner = owner;
-    fileDialog.lpstrFilter = filters;
-    fileDialog.nFilterIndex = filterIndex;
-    lstrcpynW(dialogFile, WidePath(proposal).c_str(), MAX_PATH);
-    fileDialog.lpstrFile = dialogFile;
-    fileDialog.nMaxFile = MAX_PATH;
-    fileDialog.Flags = flags;
+    shellState.fileDialog = {};
+    shellState.fileDialog.lStructSize = sizeof shellState.fileDialog;
+    shellState.fileDialog.hwndOwner = owner;
+    shellState.fileDialog.lpstrFilter = filters;
+    shellState.fileDialog.nFilterIndex = shellState.filterIndex;
+    lstrcpynW(shellState.dialogFile, WidePath(proposal).c_str(), MAX_PATH);
+    shellState.fileDialog.lpstrFile = shellState.dialogFile;
+    shellState.fileDialog.nMaxFile = MAX_PATH;
+    shellState.fileDialog.Flags = flags;
 }
 
 // The chosen name into fileName; false when its UTF-8 does not fit.
 bool TakeChosenName() {
-    std::string chosen = Utf8Path(dialogFile);
+    std::string chosen = Utf8Path(shellState.dialogFile);
     if (chosen.empty() || chosen.size() >= sizeof fileName) return false;
     std::memcpy(fileName, chosen.c_str(), chosen.size() + 1);
     return true;
@@ -108,14 +101,14 @@ UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
 // named by fileName; then the reader of type `type` (1-based, as the Open
 // dialog lists them) loads it.
 void ReadChosenFile(HWND owner, uint32_t type) {
-    filterIndex = type;
+    shellState.filterIndex = type;
     ListReset(entryTable.entryList);
     // The new directory starts at its first column, not where the last was scrolled.
     if (entryTable.entryList) SendMessageA(AsHwnd(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
     ReleaseTable();
     PaintStatus(0);
 
-    switch (filterIndex) {
+    switch (shellState.filterIndex) {
     case 1: ReadProcommFile(ToWindowRef(owner)); break;
     case 2: ReadProcommPlusFile(ToWindowRef(owner)); break;
     case 3: ReadTelixFile(ToWindowRef(owner)); break;
@@ -125,7 +118,7 @@ void ReadChosenFile(HWND owner, uint32_t type) {
     // A failed read leaves no directory, and the window then names no file.
     const bool opened = entryTable.entryBlock != 0;
     UpdateTitle(opened ? fileName : nullptr);
-    if (opened) RememberRecentFile(fileName, filterIndex);
+    if (opened) RememberRecentFile(fileName, shellState.filterIndex);
 }
 
 bool EndsWithNoCase(const std::string& s, const char* tail) {
@@ -179,8 +172,8 @@ bool OpenPath(HWND owner, const char* path, uint32_t type) {
 void FileOpen(HWND owner) {
     fileName[0] = '\0';
     PrepareDialog(owner, kOpenFilters, kOpenFlags, "");
-    if (!GetOpenFileNameW(&fileDialog) || !TakeChosenName()) return;
-    ReadChosenFile(owner, fileDialog.nFilterIndex);
+    if (!GetOpenFileNameW(&shellState.fileDialog) || !TakeChosenName()) return;
+    ReadChosenFile(owner, shellState.fileDialog.nFilterIndex);
 }
 
 void FileSaveAs(HWND owner) {
@@ -190,21 +183,21 @@ void FileSaveAs(HWND owner) {
     // would let one "Replace?" overwrite the list with a binary directory.  A
     // cancelled dialog leaves both as they were, so the next Open offers Text.
     char proposal[sizeof fileName];
-    const bool afterImport = filterIndex > kSaveTypes;
+    const bool afterImport = shellState.filterIndex > kSaveTypes;
     if (afterImport)
         WithExtension(fileName, ".FON", proposal, sizeof proposal);
     else
         std::memcpy(proposal, fileName, sizeof proposal);
     PrepareDialog(owner, kSaveFilters, kSaveFlags | OFN_EXPLORER | OFN_ENABLEHOOK, proposal);
-    if (afterImport) fileDialog.nFilterIndex = kTelixType;
+    if (afterImport) shellState.fileDialog.nFilterIndex = kTelixType;
     // A name typed without an extension gets the chosen type's.
-    fileDialog.lpstrDefExt = SaveExtension(fileDialog.nFilterIndex);
-    fileDialog.lpfnHook = SaveHook;
-    if (!GetSaveFileNameW(&fileDialog) || !TakeChosenName()) return;
-    filterIndex = fileDialog.nFilterIndex;
+    shellState.fileDialog.lpstrDefExt = SaveExtension(shellState.fileDialog.nFilterIndex);
+    shellState.fileDialog.lpfnHook = SaveHook;
+    if (!GetSaveFileNameW(&shellState.fileDialog) || !TakeChosenName()) return;
+    shellState.filterIndex = shellState.fileDialog.nFilterIndex;
 
     const uint32_t savesBefore = CompletedSaves();
-    switch (filterIndex) {
+    switch (shellState.filterIndex) {
     case 1: WriteProcommFile(ToWindowRef(owner)); break;
     case 2: WriteProcommPlusFile(ToWindowRef(owner)); break;
     case 3: WriteTelixFile(ToWindowRef(owner)); break;
@@ -213,6 +206,6 @@ void FileSaveAs(HWND owner) {
     // Only a save that reached the disk names the window and the recent files.
     if (CompletedSaves() != savesBefore) {
         UpdateTitle(fileName);
-        RememberRecentFile(fileName, filterIndex);
+        RememberRecentFile(fileName, shellState.filterIndex);
     }
 }

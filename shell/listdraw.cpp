@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/listdraw.h"
+
 #include "model/direntry.h"
 #include "model/entrytable.h"
 #include "platform/win32/win32_handles.h"
-#include "model/messages.h"
 #include "resources/resource.h"
 #include "shell/fieldtext.h"
-#include "shell/shell.h"
-
-int16_t longView;
+#include "shell/state.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ private:
 
 void FillOrFrame(HDC dc, const RECT& item, bool selected) {
     HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    if (listHasFocus == 1) {
+    if (shellState.listHasFocus) {
         FillRect(dc, &item, brush);
     } else {
         RECT frame = item;
@@ -76,7 +75,7 @@ void FillOrFrame(HDC dc, const RECT& item, bool selected) {
 // code outside the table has no badge: it never copies from beyond the bitmap.
 // Above 96 DPI the tile grows with the text, so the rate stays legible.
 void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
-    HGDIOBJ previous = badgeBitmap ? SelectObject(memory, badgeBitmap) : nullptr;
+    HGDIOBJ previous = shellState.badgeBitmap ? SelectObject(memory, shellState.badgeBitmap) : nullptr;
     if (previous) {
         auto code = static_cast<int8_t>(baudCode);
         if (code >= 0 && code < kBaudCount) {
@@ -120,8 +119,8 @@ constexpr int kColumnStart[kColumns] = {0, 25, 43, 49, 56, 63, 79, 88, 102};
 // letters) is cut rather than drawn into its neighbour.  The last runs on.
 RECT ColumnRect(const RECT& row, int left, int k) {
     RECT r = row;
-    r.left = left + kColumnStart[k] * digitWidth;
-    if (k + 1 < kColumns) r.right = left + kColumnStart[k + 1] * digitWidth - Scaled(2);
+    r.left = left + kColumnStart[k] * shellState.digitWidth;
+    if (k + 1 < kColumns) r.right = left + kColumnStart[k + 1] * shellState.digitWidth - Scaled(2);
     return r;
 }
 
@@ -150,15 +149,15 @@ void DrawLongColumns(HDC dc, const RECT& row, int left, const DirEntry& e) {
 }
 
 void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
-    SelectObject(dc, entryFont);
-    const bool highlight = selected && listHasFocus == 1;
+    SelectObject(dc, shellState.entryFont);
+    const bool highlight = selected && shellState.listHasFocus;
     COLORREF oldText = 0, oldBack = 0;
     if (highlight) {
         oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         oldBack = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     }
     const int left = item.left + Scaled(kTextLeft);
-    if (longView == 1) {
+    if (shellState.longView) {
         DrawField(dc, ColumnRect(item, left, kName), e.name);
         DrawLongColumns(dc, item, left, e);
     } else {
@@ -187,24 +186,22 @@ void DrawItemContents(HDC dc, const RECT& rect, int32_t index, bool selected) {
 
 // The list box scrolls sideways by itself (bar, keys, wheel); the titles
 // above it learn of it here, after each message the list handled.
-WNDPROC listProc;
-int headerScroll;
 
 LRESULT CALLBACK SidewaysScrollProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = CallWindowProcA(listProc, list, message, wParam, lParam);
-    if (message != WM_NCDESTROY && columnHeader && list == EntryListWindow()) {
+    LRESULT result = CallWindowProcA(shellState.listProc, list, message, wParam, lParam);
+    if (message != WM_NCDESTROY && shellState.columnHeader && list == EntryListWindow()) {
         int pos = GetScrollPos(list, SB_HORZ);
-        if (pos != headerScroll) {
-            headerScroll = pos;
-            InvalidateRect(columnHeader, nullptr, TRUE);
+        if (pos != shellState.headerScroll) {
+            shellState.headerScroll = pos;
+            InvalidateRect(shellState.columnHeader, nullptr, TRUE);
         }
     }
     return result;
 }
 
 void FollowSidewaysScroll(HWND list) {
-    headerScroll = 0;
-    listProc = reinterpret_cast<WNDPROC>(
+    shellState.headerScroll = 0;
+    shellState.listProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SidewaysScrollProc)));
 }
 
@@ -216,15 +213,13 @@ void PaintHeader(HWND window) {
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     // Titles in a lighter, smaller face than the entries, so that each fits
     // over its column ("Settings" over five characters of 8-1-N).
-    static HFONT titleFont;
-    static int titleDpi;
-    if (!titleFont || titleDpi != shellState.dpi) {
-        if (titleFont) DeleteObject(titleFont);
-        titleDpi = shellState.dpi;
-        titleFont = CreateFontA(-MulDiv(8, titleDpi > 0 ? titleDpi : 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    if (!shellState.titleFont || shellState.titleFontDpi != shellState.dpi) {
+        if (shellState.titleFont) DeleteObject(shellState.titleFont);
+        shellState.titleFontDpi = shellState.dpi;
+        shellState.titleFont = CreateFontA(-MulDiv(8, shellState.dpi > 0 ? shellState.dpi : 96, 72), 0, 0, 0, FW_NORMAL,
+                                           FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     }
-    HGDIOBJ oldFont = SelectObject(dc, titleFont);
+    HGDIOBJ oldFont = SelectObject(dc, shellState.titleFont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     HWND list = EntryListWindow();
@@ -243,8 +238,18 @@ void PaintHeader(HWND window) {
     EndPaint(window, &ps);
 }
 
-void ShowView(int16_t view, DWORD style, int extentEms) {
-    longView = view;
+// The list is made between the titles (long view) and the status bar, one
+// pixel row short of the bar until the next size change, as at start-up.
+int ListBottom(const RECT& client) {
+    if (!shellState.statusBar) return client.bottom - 1;
+    RECT bar;
+    GetWindowRect(shellState.statusBar, &bar);
+    MapWindowPoints(nullptr, shellState.mainWindow, reinterpret_cast<POINT*>(&bar), 2);
+    return bar.top - 1;
+}
+
+void ShowView(bool longView, DWORD style, int extentEms) {
+    shellState.longView = longView;
     HWND old = EntryListWindow();
     if (!old) return;
     // The count in 32 bits: a text import or a paste can make more items than
@@ -258,22 +263,21 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SetEntryListWindow(nullptr);
     DestroyWindow(old);
     RECT client;
-    GetClientRect(mainWindow, &client);
+    GetClientRect(shellState.mainWindow, &client);
     // The long view's titles stand above its list.
-    const int top = view == 1 && columnHeader ? HeaderHeight() : 0;
-    if (columnHeader) {
-        MoveWindow(columnHeader, 0, 0, client.right, HeaderHeight(), TRUE);
-        ShowWindow(columnHeader, top ? SW_SHOWNA : SW_HIDE);
-        InvalidateRect(columnHeader, nullptr, TRUE);
+    const int top = longView && shellState.columnHeader ? HeaderHeight() : 0;
+    if (shellState.columnHeader) {
+        MoveWindow(shellState.columnHeader, 0, 0, client.right, HeaderHeight(), TRUE);
+        ShowWindow(shellState.columnHeader, top ? SW_SHOWNA : SW_HIDE);
+        InvalidateRect(shellState.columnHeader, nullptr, TRUE);
     }
-    // Like the list made at start-up, one pixel row short until the next size change.
     HWND list =
-        CreateWindowA("LISTBOX", nullptr, style, 0, top, client.right, client.bottom - StatusBarHeight() - 1 - top,
-                      mainWindow, reinterpret_cast<HMENU>(ID_ENTRYLIST), appInstance, nullptr);
+        CreateWindowA("LISTBOX", nullptr, style, 0, top, client.right, ListBottom(client) - top, shellState.mainWindow,
+                      reinterpret_cast<HMENU>(ID_ENTRYLIST), shellState.appInstance, nullptr);
     SetEntryListWindow(list);
     if (!list) return;
-    if (view == 1) FollowSidewaysScroll(list);
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + Scaled(20)), 0);
+    if (longView) FollowSidewaysScroll(list);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * shellState.emWidth + Scaled(20)), 0);
     FitColumnsToItems(list);
     ListSetRedraw(entryTable.entryList, false);
     // Room for every item at once: grown item by item, the list's storage
@@ -306,18 +310,18 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     // With the focus the item is filled before its texts; without it, its frame
     // is drawn after them, so that no text's background covers an edge of it.
-    if (listHasFocus == 1) FillOrFrame(dc, item->rcItem, selected);
+    if (shellState.listHasFocus) FillOrFrame(dc, item->rcItem, selected);
     DrawItemContents(dc, item->rcItem, index, selected);
-    if (listHasFocus != 1) FillOrFrame(dc, item->rcItem, selected);
+    if (!shellState.listHasFocus) FillOrFrame(dc, item->rcItem, selected);
 }
 
 namespace {
 
-int ItemWidth() { return 25 * digitWidth + Scaled(kTextLeft); }
+int ItemWidth() { return 25 * shellState.digitWidth + Scaled(kTextLeft); }
 
 }  // namespace
 
-int ItemHeight() { return lineHeight >= Scaled(kBadgeSize) ? lineHeight : Scaled(kBadgeSize); }
+int ItemHeight() { return shellState.lineHeight >= Scaled(kBadgeSize) ? shellState.lineHeight : Scaled(kBadgeSize); }
 
 int HeaderHeight() { return ItemHeight() + Scaled(4); }
 
@@ -344,5 +348,22 @@ void FitColumnsToItems(HWND list) {
 
 // A view command re-creates the list even when that view is shown: the new list
 // starts with no selection at its first item.
-void ShowShortView() { ShowView(0, kShortViewStyle, 25); }
-void ShowLongView() { ShowView(1, kLongViewStyle, 90); }
+void ShowShortView() { ShowView(false, kShortViewStyle, 25); }
+void ShowLongView() { ShowView(true, kLongViewStyle, 90); }
+
+void CreateListFont(HWND window) {
+    HDC dc = GetDC(window);
+    if (!shellState.dpi) shellState.dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    shellState.entryFont = CreateFontA(-MulDiv(9, shellState.dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                       ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    SelectObject(dc, shellState.entryFont);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    shellState.lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
+    SIZE size;
+    GetTextExtentPoint32A(dc, "8", 1, &size);
+    shellState.digitWidth = static_cast<int16_t>(size.cx);
+    GetTextExtentPoint32A(dc, "M", 1, &size);
+    shellState.emWidth = static_cast<int16_t>(size.cx);
+    ReleaseDC(window, dc);
+}

@@ -13,11 +13,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // gives it) opens at once, its type told from the file.
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv && argc >= 2) OpenPath(mainWindow, Utf8Path(argv[1]).c_str(), 0);
+    if (argv && argc >= 2) OpenPath(shellState.mainWindow, Utf8Path(argv[1]).c_str(), 0);
     if (argv) LocalFree(argv);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorW(mainWindow, accelTable, &msg)) continue;
+        if (TranslateAcceleratorW(shellState.mainWindow, shellState.accelTable, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -14,23 +14,19 @@
 #include "resources/resource.h"
 #include "shell/shell.h"
 
-// 1 while the entry list has the keyboard focus: selected items are then filled,
-// otherwise only framed.
-int16_t listHasFocus;
-
 void LayoutChildren(int width, int height) {
     HWND list = EntryListWindow();
     if (!list) return;
     const int bar = StatusBarHeight();
     // The long view's column titles stand above its list.
-    const int top = longView == 1 && columnHeader ? HeaderHeight() : 0;
-    if (columnHeader) {
-        MoveWindow(columnHeader, 0, 0, width, HeaderHeight(), TRUE);
-        ShowWindow(columnHeader, top ? SW_SHOWNA : SW_HIDE);
+    const int top = shellState.longView && shellState.columnHeader ? HeaderHeight() : 0;
+    if (shellState.columnHeader) {
+        MoveWindow(shellState.columnHeader, 0, 0, width, HeaderHeight(), TRUE);
+        ShowWindow(shellState.columnHeader, top ? SW_SHOWNA : SW_HIDE);
     }
     MoveWindow(list, 0, top, width, height - bar - top, TRUE);
     // The bar is as tall as the whole client area; only its top rows show.
-    MoveWindow(statusBar, 0, height - bar, width, height, TRUE);
+    MoveWindow(shellState.statusBar, 0, height - bar, width, height, TRUE);
 }
 
 namespace {
@@ -53,8 +49,8 @@ void UpdateMenuState(HMENU menu) {
     EnableItem(menu, IDM_DELETE, selection);
     EnableItem(menu, IDM_SELECTALL, entries);
     for (UINT id = IDM_SORT_NAME; id <= IDM_SORT_PROTOCOL; ++id) EnableItem(menu, id, entries);
-    CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (longView ? MF_UNCHECKED : MF_CHECKED));
-    CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (longView ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (shellState.longView ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (shellState.longView ? MF_CHECKED : MF_UNCHECKED));
     const bool dos = shellState.codePage == CodePage::Cp437;
     CheckMenuItem(menu, IDM_VIEW_CP437, MF_BYCOMMAND | (dos ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_VIEW_CP1252, MF_BYCOMMAND | (dos ? MF_UNCHECKED : MF_CHECKED));
@@ -114,11 +110,11 @@ void OnListNotification(int code) {
         if (DoubleClickOnItem()) OpenEntryDataDialog();
         break;
     case LBN_SETFOCUS:
-        listHasFocus = 1;
+        shellState.listHasFocus = true;
         RedrawSelected();
         break;
     case LBN_KILLFOCUS:
-        listHasFocus = 0;
+        shellState.listHasFocus = false;
         RedrawSelected();
         break;
     default: break;

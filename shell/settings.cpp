@@ -44,7 +44,7 @@ bool ReadText(HKEY key, const wchar_t* name, std::wstring* text) {
 }
 
 HMENU FileMenu() {
-    HMENU bar = mainWindow ? GetMenu(mainWindow) : nullptr;
+    HMENU bar = shellState.mainWindow ? GetMenu(shellState.mainWindow) : nullptr;
     return bar ? GetSubMenu(bar, 0) : nullptr;
 }
 
@@ -68,7 +68,7 @@ void LoadSettings(WINDOWPLACEMENT* placement) {
     DWORD value;
     if (ReadDword(key, kCodePage, &value)) shellState.codePage = value == 1252 ? CodePage::Cp1252 : CodePage::Cp437;
     if (ReadDword(key, kShowPasswords, &value)) shellState.showPasswords = value != 0;
-    if (ReadDword(key, kLongView, &value)) longView = value ? 1 : 0;
+    if (ReadDword(key, kLongView, &value)) shellState.longView = value != 0;
     shellState.recentFiles.clear();
     for (size_t k = 0; k < kRecentFiles; ++k) {
         std::wstring path;
@@ -92,7 +92,7 @@ void SaveSettings() {
         return;
     WriteDword(key, kCodePage, shellState.codePage == CodePage::Cp1252 ? 1252 : 437);
     WriteDword(key, kShowPasswords, shellState.showPasswords ? 1 : 0);
-    WriteDword(key, kLongView, longView ? 1 : 0);
+    WriteDword(key, kLongView, shellState.longView ? 1 : 0);
     for (size_t k = 0; k < kRecentFiles; ++k) {
         if (k < shellState.recentFiles.size()) {
             std::wstring path = WidePath(shellState.recentFiles[k].path.c_str());
@@ -106,7 +106,7 @@ void SaveSettings() {
     }
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
-    if (mainWindow && GetWindowPlacement(mainWindow, &placement))
+    if (shellState.mainWindow && GetWindowPlacement(shellState.mainWindow, &placement))
         RegSetValueExW(key, kPlacement, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&placement), sizeof placement);
     RegCloseKey(key);
 }
@@ -148,7 +148,7 @@ void ShowRecentFiles() {
 }
 
 void UpdateTitle(const char* path) {
-    if (!mainWindow) return;
+    if (!shellState.mainWindow) return;
     char app[64];
     LoadText(IDS_APP_TITLE, app, sizeof app);
     std::wstring title = WidePath(app);
@@ -157,5 +157,5 @@ void UpdateTitle(const char* path) {
         size_t slash = wide.find_last_of(L"\\/:");
         title = wide.substr(slash == std::wstring::npos ? 0 : slash + 1) + L" - " + title;
     }
-    SetWindowTextW(mainWindow, title.c_str());
+    SetWindowTextW(shellState.mainWindow, title.c_str());
 }

@@ -1,5 +1,5 @@
-// State and entry points of the desktop program's shell, in blocks headed by
-// the file that defines them.
+// Entry points of the desktop program's shell, in blocks headed by the file
+// that defines them.  Its state is one struct, in shell/state.h.
 #pragma once
 
 #include <windows.h>
@@ -7,68 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "model/codepage.h"
-
-// ---- What the window shows, as the View menu sets it (startup.cpp)
-
-// A file the File menu offers to open again, with the type it was read or
-// written as (1-based, as the Open dialog lists them).
-struct RecentFile {
-    std::string path;  // UTF-8
-    uint32_t type;
-};
-constexpr size_t kRecentFiles = 4;
-
-struct ShellState {
-    // The character set the record texts are drawn and edited in.
-    CodePage codePage = CodePage::Cp437;
-    // The long view's password column shows the passwords, not bullets.
-    bool showPasswords = false;
-    // Pixels per logical inch the window is drawn for; 0 until start-up
-    // asks the screen (a test may set it first).
-    int dpi = 0;
-    // Where the settings live under HKEY_CURRENT_USER; empty keeps none (the
-    // program sets it, tests leave it empty or use their own key).
-    std::wstring settingsKey;
-    // Newest first, at most kRecentFiles.
-    std::vector<RecentFile> recentFiles;
-};
-extern ShellState shellState;
-
-// `pixels` at 96 DPI, scaled to the window's DPI.
-int Scaled(int pixels);
+#include "shell/state.h"
 
 // ---- Start-up: window classes, main window, status bar and list (startup.cpp)
-
-extern HINSTANCE appInstance;
-extern HWND mainWindow;
-extern HWND statusBar;
-extern HWND columnHeader;  // the long view's column titles, hidden in the short view
-extern HACCEL accelTable;
-extern char parityNames[5][32];
-extern char entriesLabel[32];
-extern HBITMAP badgeBitmap;
-extern HFONT entryFont;
-extern int16_t digitWidth;
-extern int16_t emWidth;
-extern int16_t lineHeight;
 
 BOOL RegisterClasses(HINSTANCE instance);
 BOOL InitInstance(HINSTANCE instance, int showCommand);
 void InitMainWindow(HWND window);
 
-// The entry list as a window (the table keeps it as an opaque ListRef).
-HWND EntryListWindow();
-void SetEntryListWindow(HWND list);
-
 // Tears the shell down to its start-up state so that tests can start again.
 void ResetShellState();
 
 // ---- Main window (mainwnd.cpp)
-
-extern int16_t listHasFocus;
 
 LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void LayoutChildren(int width, int height);
@@ -85,8 +36,6 @@ int StatusBarHeight();
 int FormatStatusText(char* buf, size_t size);
 
 // ---- File commands: Open and Save As with the common dialogs (filecmds.cpp)
-
-extern uint32_t filterIndex;
 
 void FileOpen(HWND owner);
 void FileSaveAs(HWND owner);
@@ -159,26 +108,4 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 // ---- Entry list drawing and views (listdraw.cpp)
 
-extern int16_t longView;
-
-// The two list styles: an owner-drawn, extended-selection list box that wants
-// the keyboard and keeps its scroll bars; the short view in columns with a
-// horizontal bar, the long view in one column with both bars.
-constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | LBS_DISABLENOSCROLL | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT |
-                             LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_MULTIPLESEL | LBS_NOTIFY;
-constexpr DWORD kShortViewStyle = kListStyle | WS_HSCROLL | LBS_MULTICOLUMN;
-constexpr DWORD kLongViewStyle = kListStyle | WS_HSCROLL | WS_VSCROLL;
-static_assert(kShortViewStyle == 0x50101F19, "the short view's list style as the resource script and tests know it");
-static_assert(kLongViewStyle == 0x50301D19, "the long view's list style as the resource script and tests know it");
-
-void DrawEntryItem(const DRAWITEMSTRUCT* item);
-// The column titles above the long view, scrolled sideways with the list.
-LRESULT CALLBACK HEADWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-int HeaderHeight();
-// The height of a list item: the font's line, at least a badge.
-int ItemHeight();
-void MeasureEntryItem(MEASUREITEMSTRUCT* item);
-void ShowShortView();
-void ShowLongView();
-// Makes the columns of a multi-column (short view) list as wide as its items.
-void FitColumnsToItems(HWND list);
+#include "shell/listdraw.h"

@@ -126,9 +126,9 @@ void CALLBACK TakeAboutShot(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    RedrawWindow(mainWindow, nullptr, nullptr,
+    RedrawWindow(shellState.mainWindow, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    PostQuitMessage(SaveWindow(mainWindow, outPath) ? 0 : 1);
+    PostQuitMessage(SaveWindow(shellState.mainWindow, outPath) ? 0 : 1);
 }
 
 }  // namespace
@@ -138,19 +138,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr, "usage: dialmorph_screens short|long|about OUT.bmp", "Dialmorph", MB_OK);
         return 2;
     }
-    const bool longView = std::strcmp(__argv[1], "long") == 0;
+    const bool wantLong = std::strcmp(__argv[1], "long") == 0;
     outPath = __argv[2];
     if (!RegisterClasses(instance) || !InitInstance(instance, SW_SHOWNORMAL)) return 3;
-    SetWindowPos(mainWindow, nullptr, 40, 40, longView ? 960 : 640, longView ? 330 : 220, SWP_NOZORDER);
-    if (longView) ShowLongView();
+    SetWindowPos(shellState.mainWindow, nullptr, 40, 40, wantLong ? 960 : 640, wantLong ? 330 : 220, SWP_NOZORDER);
+    if (wantLong) ShowLongView();
     RECT client;
-    GetClientRect(mainWindow, &client);
+    GetClientRect(shellState.mainWindow, &client);
     LayoutChildren(client.right, client.bottom);
     LoadSamples();
     PaintStatus(0);
     ListSetSel(ToListRef(EntryListWindow()), true, 1);
     ListSetSel(ToListRef(EntryListWindow()), true, 2);
-    SetForegroundWindow(mainWindow);
+    SetForegroundWindow(shellState.mainWindow);
     SetFocus(EntryListWindow());
     if (std::strcmp(__argv[1], "about") == 0) {
         SetTimer(nullptr, 0, 700, TakeAboutShot);

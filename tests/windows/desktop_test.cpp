@@ -50,7 +50,7 @@ TEST_F(Desktop, CopyPutsTabSeparatedTextBesideTheRecords) {
     }
     ListSetSel(ToListRef(List()), true, 0);
     ListSetSel(ToListRef(List()), true, 2);
-    SendMessageW(mainWindow, WM_COMMAND, IDM_COPY, 0);
+    SendMessageW(shellState.mainWindow, WM_COMMAND, IDM_COPY, 0);
     std::wstring text = ClipboardText();
     const std::wstring header =
         L"Name\tPhone\tSettings\tLast Call\tCalls\tProtocol\tTerminal\tPassword\tScript\tBaud\r\n";
@@ -63,18 +63,18 @@ TEST_F(Desktop, CopyPutsTabSeparatedTextBesideTheRecords) {
     EXPECT_TRUE(IsClipboardFormatAvailable(recordClipFormat)) << "the records are there too";
 
     shellState.showPasswords = true;
-    SendMessageW(mainWindow, WM_COMMAND, IDM_COPY, 0);
+    SendMessageW(shellState.mainWindow, WM_COMMAND, IDM_COPY, 0);
     EXPECT_NE(ClipboardText().find(L"\tsecret\t"), std::wstring::npos);
 
-    ASSERT_TRUE(OpenClipboard(mainWindow));
+    ASSERT_TRUE(OpenClipboard(shellState.mainWindow));
     EmptyClipboard();
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
     std::memcpy(GlobalLock(block), L"abc", 8);
     GlobalUnlock(block);
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
-    HMENU menu = GetMenu(mainWindow);
-    SendMessageW(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    HMENU menu = GetMenu(shellState.mainWindow);
+    SendMessageW(shellState.mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     EXPECT_TRUE(GetMenuState(menu, IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
@@ -82,7 +82,7 @@ TEST_F(Desktop, CopyPutsTabSeparatedTextBesideTheRecords) {
 // and the menus say so.
 TEST_F(Desktop, CtrlKeysWorkAndTheMenusShowThem) {
     ACCEL keys[32];
-    int n = CopyAcceleratorTableW(accelTable, keys, 32);
+    int n = CopyAcceleratorTableW(shellState.accelTable, keys, 32);
     auto has = [&](WORD key, WORD command) {
         for (int i = 0; i < n; ++i)
             if (keys[i].key == key && keys[i].cmd == command &&
@@ -103,7 +103,7 @@ TEST_F(Desktop, CtrlKeysWorkAndTheMenusShowThem) {
                  {IDM_SELECTALL, "Ctrl+A"}};
     for (const auto& s : shown) {
         char text[64] = {};
-        GetMenuStringA(GetMenu(mainWindow), s.command, text, sizeof text, MF_BYCOMMAND);
+        GetMenuStringA(GetMenu(shellState.mainWindow), s.command, text, sizeof text, MF_BYCOMMAND);
         std::string item = text;
         EXPECT_EQ(item.substr(item.find('\t') + 1), s.keys) << item;
     }
@@ -117,7 +117,7 @@ TEST_F(Desktop, CtrlKeysWorkAndTheMenusShowThem) {
     std::memcpy(pressed, state, sizeof pressed);
     pressed[VK_CONTROL] = 0x80;
     SetKeyboardState(pressed);
-    EXPECT_TRUE(TranslateAcceleratorW(mainWindow, accelTable, &msg));
+    EXPECT_TRUE(TranslateAcceleratorW(shellState.mainWindow, shellState.accelTable, &msg));
     SetKeyboardState(state);
     EXPECT_EQ(ListSelCount(ToListRef(List())), 4);
 }
@@ -135,12 +135,12 @@ TEST_F(Desktop, ADroppedFileOpensAndNamesTheWindow) {
     files->fWide = TRUE;
     std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), wide.c_str(), wide.size() * sizeof(wchar_t));
     GlobalUnlock(drop);
-    SendMessageW(mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    SendMessageW(shellState.mainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     EXPECT_EQ(entryTable.entryCount, 3);
     EXPECT_EQ(ListCount(ToListRef(List())), 3);
-    EXPECT_EQ(filterIndex, 3u) << "read as Telix";
+    EXPECT_EQ(shellState.filterIndex, 3u) << "read as Telix";
     wchar_t title[128] = {};
-    GetWindowTextW(mainWindow, title, 128);
+    GetWindowTextW(shellState.mainWindow, title, 128);
     EXPECT_STREQ(title, L"e2e_three.fon - Dialmorph");
     fileName[0] = '\0';
 }
@@ -158,7 +158,7 @@ TEST_F(Desktop, AFileOfNoKnownTypeIsNotGuessed) {
     std::fclose(f);
     ModalDriver driver;
     driver.AnswerMessage("Dialmorph");
-    EXPECT_FALSE(OpenPath(mainWindow, path.c_str(), 0));
+    EXPECT_FALSE(OpenPath(shellState.mainWindow, path.c_str(), 0));
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_NE(driver.messages[0].find("dm_unknown.bin"), std::string::npos) << driver.messages[0];
     EXPECT_EQ(entryTable.entryCount, 2);
@@ -193,27 +193,27 @@ void DrawItem(PixelCanvas& canvas, int index) {
 // letters stops before the phone column.
 TEST_F(Desktop, LongViewTitlesHiddenPasswordsAndNamesThatStayInTheirColumn) {
     Load(3);
-    SendMessageW(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    SendMessageW(shellState.mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
     Pump();
-    ASSERT_NE(columnHeader, nullptr);
-    EXPECT_TRUE(IsWindowVisible(columnHeader));
-    EXPECT_EQ(ChildRect(columnHeader).top, 0);
-    EXPECT_EQ(ChildRect(List()).top, ChildRect(columnHeader).bottom) << "the list starts under the titles";
+    ASSERT_NE(shellState.columnHeader, nullptr);
+    EXPECT_TRUE(IsWindowVisible(shellState.columnHeader));
+    EXPECT_EQ(ChildRect(shellState.columnHeader).top, 0);
+    EXPECT_EQ(ChildRect(List()).top, ChildRect(shellState.columnHeader).bottom) << "the list starts under the titles";
     RECT client;
-    GetClientRect(mainWindow, &client);
-    SendMessageW(mainWindow, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    GetClientRect(shellState.mainWindow, &client);
+    SendMessageW(shellState.mainWindow, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
     EXPECT_EQ(ChildRect(List()).top, HeaderHeight());
 
     // The titles as painted: ink at the start of each column.
     auto titles = [&] {
         RECT r;
-        GetClientRect(columnHeader, &r);
+        GetClientRect(shellState.columnHeader, &r);
         PixelCanvas canvas(r.right, r.bottom);
-        SendMessageW(columnHeader, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
-        RedrawWindow(columnHeader, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        HDC dc = GetDC(columnHeader);
+        SendMessageW(shellState.columnHeader, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+        RedrawWindow(shellState.columnHeader, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(shellState.columnHeader);
         BitBlt(canvas.dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-        ReleaseDC(columnHeader, dc);
+        ReleaseDC(shellState.columnHeader, dc);
         return canvas.Pixels();
     };
     std::vector<uint32_t> before = titles();
@@ -226,7 +226,7 @@ TEST_F(Desktop, LongViewTitlesHiddenPasswordsAndNamesThatStayInTheirColumn) {
         EXPECT_NE(titles(), before) << "the titles follow the list sideways";
     }
 
-    const int d = digitWidth;
+    const int d = shellState.digitWidth;
     PixelCanvas canvas(Scaled(20) + 120 * d, ItemHeight());
     const uint32_t window = SysPixel(COLOR_WINDOW);
     auto passwordColumn = [&](const char* password) {
@@ -280,14 +280,14 @@ TEST_F(Desktop, AtHigherDpiBadgesStatusBarAndItemsGrow) {
     EXPECT_GT(InkColumns(canvas, 3 + 16, 3 + 24, window), 0) << "the badge is drawn 24 pixels wide";
 
     RECT client;
-    GetClientRect(mainWindow, &client);
-    RECT bar = ChildRect(statusBar), list = ChildRect(List());
+    GetClientRect(shellState.mainWindow, &client);
+    RECT bar = ChildRect(shellState.statusBar), list = ChildRect(List());
     const int shown = client.bottom - bar.top;
     EXPECT_GE(shown, 33) << "22 rows at 96 DPI";
-    HDC dc = GetDC(statusBar);
+    HDC dc = GetDC(shellState.statusBar);
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
-    ReleaseDC(statusBar, dc);
+    ReleaseDC(shellState.statusBar, dc);
     EXPECT_GE(shown, tm.tmHeight + 6) << "the text and its frame fit in the bar";
     EXPECT_LE(list.bottom, bar.top);
 }
@@ -307,7 +307,7 @@ TEST(Manifest, DeclaresDpiAwareness) {
 TEST_F(Desktop, EntryDataShowsEveryLabelAndTheWholeDate) {
     Load(1);
     entryTable.editIndex = 0;
-    HWND dialog = CreateDialogParamW(appInstance, L"Entry_Data", mainWindow, EntryDataDlgProc, 0);
+    HWND dialog = CreateDialogParamW(shellState.appInstance, L"Entry_Data", shellState.mainWindow, EntryDataDlgProc, 0);
     ASSERT_NE(dialog, nullptr);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     HDC dc = GetDC(dialog);

@@ -18,12 +18,13 @@ class EntryDataDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEntryTable();
-        appInstance = GetModuleHandleA(nullptr);
-        for (int i = 0; i < 5; ++i) LoadText(IDS_PARITY_NONE + i, parityNames[i], sizeof parityNames[i]);
+        shellState.appInstance = GetModuleHandleA(nullptr);
+        for (int i = 0; i < 5; ++i)
+            LoadText(IDS_PARITY_NONE + i, shellState.parityNames[i], sizeof shellState.parityNames[i]);
         list_ = CreateWindowA(
             "LISTBOX", nullptr,
             WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0, 0,
-            200, 200, nullptr, nullptr, appInstance, nullptr);
+            200, 200, nullptr, nullptr, shellState.appInstance, nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
         entryTable.entryList = ToListRef(list_);
     }
@@ -49,7 +50,7 @@ protected:
     // Opens the dialog (modeless, so the test can talk to it) on record `index`.
     void Open(int32_t index) {
         entryTable.editIndex = index;
-        dialog_ = CreateDialogParamW(appInstance, L"Entry_Data", list_, EntryDataDlgProc, 0);
+        dialog_ = CreateDialogParamW(shellState.appInstance, L"Entry_Data", list_, EntryDataDlgProc, 0);
         ASSERT_NE(dialog_, nullptr);
         EXPECT_EQ(entryTable.currentEntry, nullptr) << "the table stays locked after filling";
     }

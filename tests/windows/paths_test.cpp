@@ -155,8 +155,8 @@ TEST_F(Paths, TheOpenDialogTakesANameOutsideTheAnsiCodePage) {
     const std::wstring in =
         std::wstring(temp) + L"\x65E5\x672C\x8A9E" + std::to_wstring(GetCurrentProcessId()) + L".fon";
     WriteBytes(in, TelixFile(2));
-    const uint32_t savedIndex = filterIndex;
-    filterIndex = 3;
+    const uint32_t savedIndex = shellState.filterIndex;
+    shellState.filterIndex = 3;
     ModalDriver driver;
     driver.When("Open", [&](HWND dialog) {
         SetDlgItemTextW(dialog, 0x47C, in.c_str());
@@ -166,7 +166,7 @@ TEST_F(Paths, TheOpenDialogTakesANameOutsideTheAnsiCodePage) {
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(entryTable.entryCount, 2);
     EXPECT_EQ(WidePath(fileName), in);
-    filterIndex = savedIndex;
+    shellState.filterIndex = savedIndex;
     DeleteFileW(in.c_str());
     DestroyWindow(owner);
 }
