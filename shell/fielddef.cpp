@@ -15,6 +15,7 @@
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/fielddef.h"
+#include "shell/fieldtext.h"
 #include "shell/shell.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int kPrompts[3] = {IDS_PROMPT_NAME, IDS_PROMPT_PHONE, IDS_PROMPT_BAUD}
 
 HWND Preview(HWND dialog) { return GetDlgItem(dialog, IDC_FD_PREVIEW); }
 
-LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageA(Preview(dialog), EM_LINEFROMCHAR, position, 0); }
+LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageW(Preview(dialog), EM_LINEFROMCHAR, position, 0); }
 
 void ShowPrompt(HWND dialog) {
     char prompt[kPromptSize];
@@ -55,8 +56,11 @@ void OnInit(HWND dialog, const char* preview) {
     ShowPrompt(dialog);
     SetDlgItemTextW(dialog, IDC_FD_FILENAME, WidePath(fileName).c_str());
     // Win32 edit controls keep their own text, so the preview is copied in.
-    SetDlgItemTextA(dialog, IDC_FD_PREVIEW, WithCrLf(preview ? preview : "").c_str());
-    SendMessageA(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
+    // The list's bytes in the chosen code page, one character each, so that
+    // the control's character positions are the import's byte columns.
+    const std::string text = WithCrLf(preview ? preview : "");
+    SetDlgItemTextW(dialog, IDC_FD_PREVIEW, FieldToWide(text.c_str(), text.size() + 1, shellState.codePage).c_str());
+    SendMessageW(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
     for (FieldSelectionPair& s : shellState.FieldSelections) s = {0, 0};
 }
 
@@ -65,7 +69,7 @@ void OnInit(HWND dialog, const char* preview) {
 // again and the command goes no further.
 bool CaptureSelection(HWND dialog) {
     DWORD start = 0, end = 0;
-    SendMessageA(Preview(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(Preview(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     if (start == end) return true;
     if (LineOf(dialog, start) != LineOf(dialog, end)) {
         char caption[sizeof captionText], message[sizeof messageText];
@@ -86,16 +90,16 @@ void OnFieldButton(HWND dialog, int field) {
     const FieldSelectionPair& s = shellState.FieldSelections[field];
     // Any stored selection is shown again, one starting at the first character too.
     if (s.start != s.end) {
-        SendMessageA(Preview(dialog), EM_SETSEL, s.start, s.end);
-        SendMessageA(Preview(dialog), EM_SCROLLCARET, 0, 0);
+        SendMessageW(Preview(dialog), EM_SETSEL, s.start, s.end);
+        SendMessageW(Preview(dialog), EM_SCROLLCARET, 0, 0);
     } else {
-        SendMessageA(Preview(dialog), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(Preview(dialog), EM_SETSEL, static_cast<WPARAM>(-1), 0);
     }
 }
 
 void ColumnAndLength(HWND dialog, const FieldSelectionPair& s, uint16_t* column, uint16_t* length) {
     LRESULT line = LineOf(dialog, s.start);
-    LRESULT lineStart = SendMessageA(Preview(dialog), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    LRESULT lineStart = SendMessageW(Preview(dialog), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
     *column = static_cast<uint16_t>(s.start - lineStart);
     *length = static_cast<uint16_t>(s.end - s.start);
 }
@@ -114,7 +118,8 @@ void OnOk(HWND dialog) {
 }  // namespace
 
 void RunFieldDefinitionDialog(WindowRef owner, const char* preview) {
-    DialogBoxParamA(shellState.appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc,
+    // A wide dialog, so that its preview holds every character of the code page.
+    DialogBoxParamW(shellState.appInstance, L"Field_Def", AsHwnd(owner), FieldDefDlgProc,
                     reinterpret_cast<LPARAM>(preview));
 }
 

@@ -41,7 +41,7 @@ protected:
         fileName[0] = '\0';
     }
     void Open(const char* preview = kPreview) {
-        dialog_ = CreateDialogParamA(shellState.appInstance, "Field_Def", nullptr, FieldDefDlgProc,
+        dialog_ = CreateDialogParamW(shellState.appInstance, L"Field_Def", nullptr, FieldDefDlgProc,
                                      reinterpret_cast<LPARAM>(preview));
         if (!dialog_) GTEST_SKIP() << "no display: Wine creates no windows";
     }
@@ -238,6 +238,20 @@ TEST_F(FieldDefDialog, RunsModallyAndEndsOnOkOrEscape) {
         EXPECT_EQ(fieldDefAccepted, 0);
         EXPECT_EQ(FieldDefinition.nameColumn, 32);
     }
+}
+
+// The preview shows the list in the chosen code page, one character per byte,
+// so a selection behind a DOS accent still gives the byte columns.
+TEST_F(FieldDefDialog, PreviewShowsTheCodePageAndKeepsByteColumns) {
+    Open("Caf\x82 \xB0\xB1 555-0100\r\n");
+    wchar_t shown[64] = {};
+    GetDlgItemTextW(dialog_, IDC_FD_PREVIEW, shown, 64);
+    EXPECT_STREQ(shown, L"Caf\x00E9 \x2591\x2592 555-0100\r\n");
+    SendMessageW(Preview(), EM_SETSEL, 8, 16);
+    Click(IDC_FD_PHONE);
+    Command(IDC_FD_OK);
+    EXPECT_EQ(FieldDefinition.nameColumn, 8);
+    EXPECT_EQ(FieldDefinition.nameLength, 8);
 }
 
 }  // namespace
