@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "formats/formats.h"
@@ -97,6 +98,31 @@ UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
     return 0;
 }
 
+// A file the system will not open is refused here, in the reader's words
+// ("Unable to open file") and under its caption, but naming the file and the
+// system's reason, which the reader's own message cannot.  False when refused.
+bool CanOpen(HWND owner, uint32_t type) {
+    static const int kCaptions[] = {IDS_READ_PROCOMM, IDS_READ_PROCOMM_PLUS, IDS_READ_TELIX, IDS_READ_TEXT};
+    if (type < 1 || type > 4) return true;  // the switch below tells the user
+    const std::wstring path = WidePath(fileName);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    wchar_t reason[256] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason, 256, nullptr);
+    if (!reason[0]) swprintf(reason, 256, L"Error %lu", static_cast<unsigned long>(error));
+    char caption[64], text[128];
+    LoadText(kCaptions[type - 1], caption, sizeof caption);
+    LoadText(IDS_UNABLE_TO_OPEN, text, sizeof text);
+    const std::wstring message = WidePath(text) + L"\n" + path + L"\n" + reason;
+    MessageBoxW(owner, message.c_str(), WidePath(caption).c_str(), MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
 // The directory in memory ends here, whatever the reader makes of the file
 // named by fileName; then the reader of type `type` (1-based, as the Open
 // dialog lists them) loads it.
@@ -107,6 +133,10 @@ void ReadChosenFile(HWND owner, uint32_t type) {
     if (entryTable.entryList) SendMessageA(AsHwnd(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
     ReleaseTable();
     PaintStatus(0);
+    if (!CanOpen(owner, shellState.filterIndex)) {
+        UpdateTitle(nullptr);
+        return;
+    }
 
     switch (shellState.filterIndex) {
     case 1: ReadProcommFile(ToWindowRef(owner)); break;

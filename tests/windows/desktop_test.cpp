@@ -165,6 +165,24 @@ TEST_F(Desktop, AFileOfNoKnownTypeIsNotGuessed) {
     DeleteFileA(path.c_str());
 }
 
+// A file that cannot be opened is named in the message, with the system's
+// reason; the list is empty afterwards, as after any failed Open.
+TEST_F(Desktop, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+    Load(2);
+    const std::string path = "Z:\\no such folder\\\xE6\x97\xA5\xE6\x9C\xAC.fon";  // UTF-8 of 日本
+    ModalDriver driver;
+    driver.AnswerMessage("Read Telix File");
+    EXPECT_FALSE(OpenPath(shellState.mainWindow, path.c_str(), 3));
+    ASSERT_EQ(driver.messages.size(), 1u);
+    const std::string& message = driver.messages[0];
+    EXPECT_EQ(message.rfind("Unable to open file\n", 0), 0u) << message;
+    EXPECT_NE(message.find("no such folder"), std::string::npos) << message;
+    EXPECT_GT(message.size(), std::string("Unable to open file\nZ:\\no such folder\\??.fon\n").size())
+        << "the system's reason follows: " << message;
+    EXPECT_EQ(entryTable.entryCount, 0);
+    EXPECT_EQ(ListCount(ToListRef(List())), 0);
+}
+
 int InkColumns(const PixelCanvas& c, int from, int to, uint32_t background) {
     int columns = 0;
     for (int x = from; x < to && x < c.width(); ++x)
