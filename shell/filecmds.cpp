@@ -83,9 +83,9 @@ UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
     auto* note = reinterpret_cast<OFNOTIFYW*>(lParam);
     if (note->hdr.code != CDN_TYPECHANGE) return 0;
     HWND dialog = GetParent(child);
-    wchar_t spec[MAX_PATH] = {};
-    if (SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(spec)) <= 1) return 0;
-    std::wstring name = spec;
+    wchar_t typed[MAX_PATH] = {};
+    if (SendMessageW(dialog, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(typed)) <= 1) return 0;
+    std::wstring name = typed;
     size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos) name.resize(dot);
     name += L".";
