@@ -6,6 +6,7 @@
 #include "model/entrytable.h"
 #include "model/messages.h"
 #include "model/textcompare.h"
+#include "model/wideconvert.h"
 
 namespace {
 
@@ -16,11 +17,36 @@ struct SortItem {
     uint32_t length;
 };
 
+// A last call of six digits is a YYMMDD date; it counts as eight characters,
+// its year in full, so that every date sorts before any other text there.
+constexpr uint32_t kFullDateLength = 8;
+
+bool IsYymmdd(const char* t, size_t length) {
+    if (length != 6) return false;
+    for (size_t i = 0; i < 6; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// The century of a YYMMDD year, as the command line reads dates: 70-99 are
+// 19xx, 00-69 are 20xx.  Only its order matters: 20xx sorts above 19xx.
+int Century(const char* yymmdd) { return (yymmdd[0] - '0') * 10 + (yymmdd[1] - '0') >= kCenturyPivot ? 19 : 20; }
+
 template <int Key>
 uint32_t KeyLength(const DirEntry& e) {
     if constexpr (Key == kSortByPhone) return static_cast<uint32_t>(TextLength(e.phone, sizeof e.phone));
-    if constexpr (Key == kSortByLastCall) return static_cast<uint32_t>(TextLength(e.lastCall, sizeof e.lastCall));
+    if constexpr (Key == kSortByLastCall) {
+        size_t length = TextLength(e.lastCall, sizeof e.lastCall);
+        return IsYymmdd(e.lastCall, length) ? kFullDateLength : static_cast<uint32_t>(length);
+    }
     return 0;
+}
+
+// Two last calls of one key length: dates by century, then by their digits.
+int CompareLastCalls(const DirEntry& a, const DirEntry& b, uint32_t length) {
+    if (length == kFullDateLength && Century(a.lastCall) != Century(b.lastCall))
+        return Century(a.lastCall) - Century(b.lastCall);
+    return CompareTextNoCase(a.lastCall, b.lastCall, sizeof a.lastCall);
 }
 
 // The tests of the Sort menu: true when record a, which stands before b, must
@@ -38,9 +64,8 @@ bool OutOfOrder(const SortItem& ia, const SortItem& ib) {
                (ia.length == ib.length && CompareTextNoCase(a.phone, b.phone, sizeof a.phone) > 0);
     } else if constexpr (Key == kSortByLastCall) {
         // Longer texts first puts every dated entry before the never-called
-        // ones; YYMMDD texts of equal length then run newest first.
-        return ia.length < ib.length ||
-               (ia.length == ib.length && CompareTextNoCase(a.lastCall, b.lastCall, sizeof a.lastCall) < 0);
+        // ones; dates then run newest first, 000115 (2000) before 991231 (1999).
+        return ia.length < ib.length || (ia.length == ib.length && CompareLastCalls(a, b, ia.length) < 0);
     } else if constexpr (Key == kSortByTotalCalls) {
         return a.totalCalls < b.totalCalls;
     } else if constexpr (Key == kSortByBaudRate) {

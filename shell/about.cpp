@@ -18,4 +18,4 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
     }
 }
 
-void RunAboutBox() { DialogBoxA(appInstance, "Help_About", mainWindow, AboutDlgProc); }
+void RunAboutBox() { DialogBoxA(shellState.appInstance, "Help_About", shellState.mainWindow, AboutDlgProc); }

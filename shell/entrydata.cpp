@@ -5,10 +5,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/direntry.h"
 #include "model/entrytable.h"
+#include "model/messages.h"
+#include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
+#include "resources/stringids.h"
+#include "shell/fieldtext.h"
 #include "shell/shell.h"
 
 namespace {
@@ -40,7 +45,6 @@ constexpr CodeList kCodeLists[] = {
     {IDC_ED_PREFIX, offsetof(DirEntry, prefixCode)},
 };
 
-constexpr int kTotalCallsBuffer = 17;
 constexpr int kOptionBoxes = 5;
 
 char* FieldAt(DirEntry* e, size_t offset) { return reinterpret_cast<char*>(e) + offset; }
@@ -53,7 +57,7 @@ int ListItems(int id, const char* const** items) {
     case IDC_ED_DATABITS: *items = DataBitsTexts; return kDataBitsCount;
     case IDC_ED_STOPBITS: *items = StopBitsTexts; return kStopBitsCount;
     case IDC_ED_PARITY:
-        for (int i = 0; i < kParityCount; ++i) parity[i] = parityNames[i];
+        for (int i = 0; i < kParityCount; ++i) parity[i] = shellState.parityNames[i];
         *items = parity;
         return kParityCount;
     case IDC_ED_PROTOCOL: *items = ProtocolNames; return kProtocolCount;
@@ -63,32 +67,70 @@ int ListItems(int id, const char* const** items) {
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(wchar_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// White space, an optional sign, then digits up to the first other character.
-// The sum wraps around in 32 bits (unsigned arithmetic: no overflow), and only
-// its low 16 bits are kept.
-uint16_t ParseTotalCalls(const char* text) {
+// A whole number 0-65535, blanks around it allowed, a leading + too; an empty
+// field is 0.  Anything else (a sign -, a number the 16-bit field cannot hold,
+// other characters) is no count: storing it would change it without a word.
+bool ParseTotalCalls(const wchar_t* text, uint16_t* calls) {
     while (IsBlank(*text)) ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    if (*text == '+') ++text;
     uint32_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
-    if (negative) value = 0u - value;
-    return static_cast<uint16_t>(value);
+    bool digits = false;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10u + static_cast<uint32_t>(*text - '0');
+        if (value > 0xFFFF) return false;
+        digits = true;
+    }
+    while (IsBlank(*text)) ++text;
+    if (*text != '\0') return false;
+    *calls = static_cast<uint16_t>(digits ? value : 0);
+    return true;
 }
+
+static_assert(sizeof kTextControls / sizeof kTextControls[0] == sizeof ShellState::shownTexts / sizeof(std::wstring));
+
+std::wstring ControlText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    int n = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
+    n = GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return text;
+}
+
+// Refuses the dialog's OK with a message; the field in question gets the focus
+// with its text selected, and the dialog stays open.  `detail` fills the
+// message's %s, when it has one.
+void Refuse(HWND dialog, int controlId, int messageId, const char* detail) {
+    char caption[64], text[512];
+    LoadText(IDS_ENTRY_DATA_CAPTION, caption, sizeof caption);
+    char format[384];
+    LoadText(messageId, format, sizeof format);
+    if (detail)
+        std::snprintf(text, sizeof text, format, detail);
+    else
+        std::snprintf(text, sizeof text, "%s", format);
+    ShowMessage(ToWindowRef(dialog), messageId, text, caption, kMbIconExclamation);
+    HWND control = GetDlgItem(dialog, controlId);
+    SetFocus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+const char* CodePageName() { return shellState.codePage == CodePage::Cp437 ? "437" : "1252"; }
 
 void FillControls(HWND dialog) {
     TableLock lock;
     DirEntry* e = EntryAt(entryTable.editIndex);
 
+    size_t k = 0;
     for (const TextControl& c : kTextControls) {
-        // The field may lack its NUL (a record pasted from elsewhere); show at most size - 1 bytes.
-        char text[32];
-        std::memcpy(text, FieldAt(e, c.offset), static_cast<size_t>(c.size));
-        text[c.size - 1] = '\0';
-        SetDlgItemTextA(dialog, c.id, text);
-        SendDlgItemMessageA(dialog, c.id, EM_LIMITTEXT, static_cast<WPARAM>(c.size - 1), 0);
+        // The field may lack its NUL (a record pasted from elsewhere); show at
+        // most size - 1 bytes, one character each in either code page.
+        shellState.shownTexts[k] =
+            FieldToWide(FieldAt(e, c.offset), static_cast<size_t>(c.size - 1), shellState.codePage);
+        SetDlgItemTextW(dialog, c.id, shellState.shownTexts[k++].c_str());
+        SendDlgItemMessageW(dialog, c.id, EM_LIMITTEXT, static_cast<WPARAM>(c.size - 1), 0);
     }
 
     char calls[8];
@@ -119,23 +161,38 @@ void RedrawEditedItem() {
         InvalidateRect(list, &item, TRUE);
 }
 
-void StoreControls(HWND dialog) {
+// Stores the controls into the record, or refuses (false) and stores nothing
+// when a text or the count cannot be stored as typed.
+bool StoreControls(HWND dialog) {
+    constexpr size_t kTexts = sizeof kTextControls / sizeof kTextControls[0];
+    std::string bytes[kTexts];
+    bool edited[kTexts] = {};
+    for (size_t k = 0; k < kTexts; ++k) {
+        const TextControl& c = kTextControls[k];
+        std::wstring text = ControlText(dialog, c.id);
+        if (text == shellState.shownTexts[k]) continue;
+        if (!WideToField(text, shellState.codePage, bytes[k])) {
+            Refuse(dialog, c.id, IDS_NOT_IN_CODEPAGE, CodePageName());
+            return false;
+        }
+        if (bytes[k].size() > static_cast<size_t>(c.size - 1)) bytes[k].resize(static_cast<size_t>(c.size - 1));
+        edited[k] = true;
+    }
+    uint16_t calls = 0;
+    if (!ParseTotalCalls(ControlText(dialog, IDC_ED_TOTALCALLS).c_str(), &calls)) {
+        Refuse(dialog, IDC_ED_TOTALCALLS, IDS_TOTAL_CALLS_RANGE, nullptr);
+        return false;
+    }
     {
         TableLock lock;
         DirEntry* e = EntryAt(entryTable.editIndex);
 
-        for (const TextControl& c : kTextControls) {
-            // Only the text and its NUL are written; the field's bytes behind them keep what they held.
-            char text[32] = {};
-            GetDlgItemTextA(dialog, c.id, text, c.size);
-            text[c.size - 1] = '\0';
-            std::memcpy(FieldAt(e, c.offset), text, std::strlen(text) + 1);
+        for (size_t k = 0; k < kTexts; ++k) {
+            // Only an edited text and its NUL are written; the field's bytes
+            // behind them keep what they held.
+            if (edited[k]) std::memcpy(FieldAt(e, kTextControls[k].offset), bytes[k].c_str(), bytes[k].size() + 1);
         }
-
-        char calls[kTotalCallsBuffer] = {};
-        GetDlgItemTextA(dialog, IDC_ED_TOTALCALLS, calls, kTotalCallsBuffer);
-        calls[kTotalCallsBuffer - 1] = '\0';
-        e->totalCalls = ParseTotalCalls(calls);
+        e->totalCalls = calls;
 
         for (const CodeList& l : kCodeLists) {
             LRESULT selected = SendDlgItemMessageA(dialog, l.id, CB_GETCURSEL, 0, 0);
@@ -150,6 +207,7 @@ void StoreControls(HWND dialog) {
         e->options = options;
     }
     RedrawEditedItem();
+    return true;
 }
 
 }  // namespace
@@ -161,7 +219,9 @@ void OpenEntryDataDialog() {
     while (entryTable.editIndex < entryTable.entryCount && !IsSelected(entryTable.editIndex)) ++entryTable.editIndex;
     // Nothing selected, or no directory: there is no record to edit.
     if (!entryTable.entryBlock || entryTable.editIndex >= entryTable.entryCount) return;
-    DialogBoxParamA(appInstance, "Entry_Data", EntryListWindow(), EntryDataDlgProc, 0);
+    // A wide dialog: its edit controls then hold any character, not only the
+    // system's ANSI ones, and the code page decides what a record can store.
+    DialogBoxParamW(shellState.appInstance, L"Entry_Data", EntryListWindow(), EntryDataDlgProc, 0);
 }
 
 INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -170,8 +230,7 @@ INT_PTR CALLBACK EntryDataDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_ED_OK:
-            StoreControls(dialog);
-            EndDialog(dialog, 1);
+            if (StoreControls(dialog)) EndDialog(dialog, 1);
             return TRUE;
         case IDC_ED_CANCEL:
         case IDCANCEL: EndDialog(dialog, 1); return TRUE;

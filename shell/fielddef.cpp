@@ -11,14 +11,13 @@
 #include "model/messages.h"
 #include "platform/frontend.h"
 #include "platform/platform.h"
+#include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/fielddef.h"
+#include "shell/fieldtext.h"
 #include "shell/shell.h"
-
-uint8_t activeField;
-FieldSelectionPair FieldSelections[3];
 
 namespace {
 
@@ -27,11 +26,11 @@ constexpr int kPrompts[3] = {IDS_PROMPT_NAME, IDS_PROMPT_PHONE, IDS_PROMPT_BAUD}
 
 HWND Preview(HWND dialog) { return GetDlgItem(dialog, IDC_FD_PREVIEW); }
 
-LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageA(Preview(dialog), EM_LINEFROMCHAR, position, 0); }
+LRESULT LineOf(HWND dialog, DWORD position) { return SendMessageW(Preview(dialog), EM_LINEFROMCHAR, position, 0); }
 
 void ShowPrompt(HWND dialog) {
     char prompt[kPromptSize];
-    LoadText(kPrompts[activeField], prompt, sizeof prompt);
+    LoadText(kPrompts[shellState.activeField], prompt, sizeof prompt);
     SetDlgItemTextA(dialog, IDC_FD_PROMPT, prompt);
 }
 
@@ -54,13 +53,16 @@ std::string WithCrLf(const char* text) {
 
 void OnInit(HWND dialog, const char* preview) {
     CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME);
-    activeField = 0;
+    shellState.activeField = 0;
     ShowPrompt(dialog);
-    SetDlgItemTextA(dialog, IDC_FD_FILENAME, fileName);
+    SetDlgItemTextW(dialog, IDC_FD_FILENAME, WidePath(fileName).c_str());
     // Win32 edit controls keep their own text, so the preview is copied in.
-    SetDlgItemTextA(dialog, IDC_FD_PREVIEW, WithCrLf(preview ? preview : "").c_str());
-    SendMessageA(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
-    for (FieldSelectionPair& s : FieldSelections) s = {0, 0};
+    // The list's bytes in the chosen code page, one character each, so that
+    // the control's character positions are the import's byte columns.
+    const std::string text = WithCrLf(preview ? preview : "");
+    SetDlgItemTextW(dialog, IDC_FD_PREVIEW, FieldToWide(text.c_str(), text.size() + 1, shellState.codePage).c_str());
+    SendMessageW(Preview(dialog), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FIXED_FONT)), FALSE);
+    for (FieldSelectionPair& s : shellState.FieldSelections) s = {0, 0};
 }
 
 // Stores the preview's selection for the active field.  A selection over two
@@ -68,37 +70,37 @@ void OnInit(HWND dialog, const char* preview) {
 // again and the command goes no further.
 bool CaptureSelection(HWND dialog) {
     DWORD start = 0, end = 0;
-    SendMessageA(Preview(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(Preview(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     if (start == end) return true;
     if (LineOf(dialog, start) != LineOf(dialog, end)) {
         char caption[sizeof captionText], message[sizeof messageText];
         LoadText(IDS_FIELD_DEF_CAPTION, caption, sizeof caption);
         LoadText(IDS_SINGLE_LINE, message, sizeof message);
         ShowMessage(ToWindowRef(dialog), IDS_SINGLE_LINE, message, caption, kMbIconExclamation);
-        CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME + activeField);
+        CheckRadioButton(dialog, IDC_FD_NAME, IDC_FD_BAUD, IDC_FD_NAME + shellState.activeField);
         return false;
     }
-    FieldSelections[activeField] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
+    shellState.FieldSelections[shellState.activeField] = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
     return true;
 }
 
 void OnFieldButton(HWND dialog, int field) {
     if (!CaptureSelection(dialog)) return;
-    activeField = static_cast<uint8_t>(field);
+    shellState.activeField = static_cast<uint8_t>(field);
     ShowPrompt(dialog);
-    const FieldSelectionPair& s = FieldSelections[field];
+    const FieldSelectionPair& s = shellState.FieldSelections[field];
     // Any stored selection is shown again, one starting at the first character too.
     if (s.start != s.end) {
-        SendMessageA(Preview(dialog), EM_SETSEL, s.start, s.end);
-        SendMessageA(Preview(dialog), EM_SCROLLCARET, 0, 0);
+        SendMessageW(Preview(dialog), EM_SETSEL, s.start, s.end);
+        SendMessageW(Preview(dialog), EM_SCROLLCARET, 0, 0);
     } else {
-        SendMessageA(Preview(dialog), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(Preview(dialog), EM_SETSEL, static_cast<WPARAM>(-1), 0);
     }
 }
 
 void ColumnAndLength(HWND dialog, const FieldSelectionPair& s, uint16_t* column, uint16_t* length) {
     LRESULT line = LineOf(dialog, s.start);
-    LRESULT lineStart = SendMessageA(Preview(dialog), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    LRESULT lineStart = SendMessageW(Preview(dialog), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
     *column = static_cast<uint16_t>(s.start - lineStart);
     *length = static_cast<uint16_t>(s.end - s.start);
 }
@@ -106,9 +108,9 @@ void ColumnAndLength(HWND dialog, const FieldSelectionPair& s, uint16_t* column,
 void OnOk(HWND dialog) {
     if (!CaptureSelection(dialog)) return;
     FieldDefinitionValues d;
-    ColumnAndLength(dialog, FieldSelections[0], &d.nameColumn, &d.nameLength);
-    ColumnAndLength(dialog, FieldSelections[1], &d.phoneColumn, &d.phoneLength);
-    ColumnAndLength(dialog, FieldSelections[2], &d.baudColumn, &d.baudLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[0], &d.nameColumn, &d.nameLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[1], &d.phoneColumn, &d.phoneLength);
+    ColumnAndLength(dialog, shellState.FieldSelections[2], &d.baudColumn, &d.baudLength);
     FieldDefinition = d;
     fieldDefAccepted = 1;
     EndDialog(dialog, 1);
@@ -117,7 +119,9 @@ void OnOk(HWND dialog) {
 }  // namespace
 
 void RunFieldDefinitionDialog(WindowRef owner, const char* preview) {
-    DialogBoxParamA(appInstance, "Field_Def", AsHwnd(owner), FieldDefDlgProc, reinterpret_cast<LPARAM>(preview));
+    // A wide dialog, so that its preview holds every character of the code page.
+    DialogBoxParamW(shellState.appInstance, L"Field_Def", AsHwnd(owner), FieldDefDlgProc,
+                    reinterpret_cast<LPARAM>(preview));
 }
 
 INT_PTR CALLBACK FieldDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

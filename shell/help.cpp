@@ -53,7 +53,7 @@ DWORD OpenPage(HWND owner, const char* path) {
 void ShowHelpPage(const char* page, HWND owner) {
     // The window that asked (a dialog's Help button) owns the message, so that
     // it stays disabled behind it.
-    if (!owner) owner = mainWindow;
+    if (!owner) owner = shellState.mainWindow;
     char path[MAX_PATH + 64];
     bool found = HelpPagePath(page, path, sizeof path) && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
     DWORD error = found ? OpenPage(owner, path) : 0;

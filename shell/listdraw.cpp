@@ -6,20 +6,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/listdraw.h"
+
 #include "model/direntry.h"
 #include "model/entrytable.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
-#include "shell/shell.h"
-
-int16_t longView;
+#include "shell/fieldtext.h"
+#include "shell/state.h"
 
 namespace {
 
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;  // 0x0824
+// At 96 DPI; drawn at Scaled() of them.
 constexpr int kTextLeft = 20;
 constexpr int kBadgeLeft = 2;
-constexpr int kBadgeSize = 16;
+constexpr int kBadgeSize = 16;  // also the tiles' size in the bitmap
 
 // Restores the request's device context on every way out.
 class SavedDC {
@@ -58,7 +60,7 @@ private:
 
 void FillOrFrame(HDC dc, const RECT& item, bool selected) {
     HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    if (listHasFocus == 1) {
+    if (shellState.listHasFocus) {
         FillRect(dc, &item, brush);
     } else {
         RECT frame = item;
@@ -71,78 +73,98 @@ void FillOrFrame(HDC dc, const RECT& item, bool selected) {
 
 // Mask by AND, then badge by OR, so the list's background shows around it.  A
 // code outside the table has no badge: it never copies from beyond the bitmap.
+// Above 96 DPI the tile grows with the text, so the rate stays legible.
 void DrawBadge(HDC dc, HDC memory, const RECT& item, uint8_t baudCode) {
-    HGDIOBJ previous = badgeBitmap ? SelectObject(memory, badgeBitmap) : nullptr;
+    HGDIOBJ previous = shellState.badgeBitmap ? SelectObject(memory, shellState.badgeBitmap) : nullptr;
     if (previous) {
         auto code = static_cast<int8_t>(baudCode);
         if (code >= 0 && code < kBaudCount) {
             int sx = code * kBadgeSize;
-            int x = item.left + kBadgeLeft, y = item.top;
-            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, kBadgeSize, SRCAND);
-            BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, 0, SRCPAINT);
+            int x = item.left + Scaled(kBadgeLeft), y = item.top;
+            const int size = Scaled(kBadgeSize);
+            if (size == kBadgeSize) {
+                BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, kBadgeSize, SRCAND);
+                BitBlt(dc, x, y, kBadgeSize, kBadgeSize, memory, sx, 0, SRCPAINT);
+            } else {
+                SetStretchBltMode(dc, COLORONCOLOR);
+                StretchBlt(dc, x, y, size, size, memory, sx, kBadgeSize, kBadgeSize, kBadgeSize, SRCAND);
+                StretchBlt(dc, x, y, size, size, memory, sx, 0, kBadgeSize, kBadgeSize, SRCPAINT);
+            }
         }
         SelectObject(memory, previous);
     }
 }
 
 // A record's text field may fill its whole width without a NUL when it came
-// from another program's clipboard data: never read past the field.
+// from another program's clipboard data: never read past the field.  Its bytes
+// are characters of the chosen DOS code page, not of the system's.
 template <size_t N>
-void DrawField(HDC dc, RECT& r, const char (&field)[N]) {
-    DrawTextA(dc, field, static_cast<int>(strnlen(field, N)), &r, kTextFormat);
+void DrawField(HDC dc, const RECT& r, const char (&field)[N]) {
+    std::wstring text = FieldToWide(field, N, shellState.codePage);
+    RECT cell = r;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, kTextFormat);
 }
 
-void DrawColumnText(HDC dc, RECT& r, const char* text) { DrawTextA(dc, text, -1, &r, kTextFormat); }
+void DrawColumnText(HDC dc, const RECT& r, const char* text) {
+    RECT cell = r;
+    DrawTextA(dc, text, -1, &cell, kTextFormat);
+}
 
-// The long view's further columns, as steps in digit widths from the column before.
-enum : int {
-    kPhoneStep = 25,
-    kSettingsStep = 18,
-    kLastCallStep = 6,
-    kCallsStep = 7,
-    kProtocolStep = 7,
-    kTerminalStep = 16,
-    kPasswordStep = 9,
-    kScriptStep = 14
-};
+// The long view's columns: where each starts, in digit widths from the name.
+enum Column : int { kName, kPhone, kSettings, kLastCall, kCalls, kProtocol, kTerminal, kPassword, kScript, kColumns };
+constexpr int kColumnStart[kColumns] = {0, 25, 43, 49, 56, 63, 79, 88, 102};
 
-void DrawLongColumns(HDC dc, RECT& r, const DirEntry& e) {
-    const int d = digitWidth;
+// Column `k` of a row whose text starts at `left`: it ends where the next
+// begins, a little before, so that a long text (a 25-character name of wide
+// letters) is cut rather than drawn into its neighbour.  The last runs on.
+RECT ColumnRect(const RECT& row, int left, int k) {
+    RECT r = row;
+    r.left = left + kColumnStart[k] * shellState.digitWidth;
+    if (k + 1 < kColumns) r.right = left + kColumnStart[k + 1] * shellState.digitWidth - Scaled(2);
+    return r;
+}
+
+// A password shows as bullets unless the user asked to see passwords; an
+// empty one shows nothing, as there is nothing to hide.
+void DrawPassword(HDC dc, const RECT& r, const DirEntry& e) {
+    if (shellState.showPasswords || e.password[0] == '\0') return DrawField(dc, r, e.password);
+    RECT cell = r;
+    DrawTextW(dc, L"\x2022\x2022\x2022\x2022", 4, &cell, kTextFormat);
+}
+
+void DrawLongColumns(HDC dc, const RECT& row, int left, const DirEntry& e) {
     char buf[16];
-    r.left += kPhoneStep * d;
-    DrawField(dc, r, e.phone);
-    r.left += kSettingsStep * d;
+    DrawField(dc, ColumnRect(row, left, kPhone), e.phone);
     FormatSettings(e, buf);
-    DrawColumnText(dc, r, buf);
-    r.left += kLastCallStep * d;
-    DrawField(dc, r, e.lastCall);
-    r.left += kCallsStep * d;
+    DrawColumnText(dc, ColumnRect(row, left, kSettings), buf);
+    DrawField(dc, ColumnRect(row, left, kLastCall), e.lastCall);
     uint16_t calls;
     std::memcpy(&calls, &e.totalCalls, sizeof calls);
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(calls));
-    DrawColumnText(dc, r, buf);
-    r.left += kProtocolStep * d;
-    DrawColumnText(dc, r, ProtocolDisplayName(e.protocolCode, buf));
-    r.left += kTerminalStep * d;
-    DrawColumnText(dc, r, TerminalDisplayName(e.terminalCode, buf));
-    r.left += kPasswordStep * d;
-    DrawField(dc, r, e.password);
-    r.left += kScriptStep * d;
-    DrawField(dc, r, e.script);
+    DrawColumnText(dc, ColumnRect(row, left, kCalls), buf);
+    DrawColumnText(dc, ColumnRect(row, left, kProtocol), ProtocolDisplayName(e.protocolCode, buf));
+    DrawColumnText(dc, ColumnRect(row, left, kTerminal), TerminalDisplayName(e.terminalCode, buf));
+    DrawPassword(dc, ColumnRect(row, left, kPassword), e);
+    DrawField(dc, ColumnRect(row, left, kScript), e.script);
 }
 
 void DrawRecord(HDC dc, const RECT& item, const DirEntry& e, bool selected) {
-    SelectObject(dc, entryFont);
-    const bool highlight = selected && listHasFocus == 1;
+    SelectObject(dc, shellState.entryFont);
+    const bool highlight = selected && shellState.listHasFocus;
     COLORREF oldText = 0, oldBack = 0;
     if (highlight) {
         oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         oldBack = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     }
-    RECT r = item;
-    r.left += kTextLeft;
-    DrawField(dc, r, e.name);
-    if (longView == 1) DrawLongColumns(dc, r, e);
+    const int left = item.left + Scaled(kTextLeft);
+    if (shellState.longView) {
+        DrawField(dc, ColumnRect(item, left, kName), e.name);
+        DrawLongColumns(dc, item, left, e);
+    } else {
+        RECT r = item;
+        r.left = left;
+        DrawField(dc, r, e.name);
+    }
     if (highlight) {
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBack);
@@ -162,8 +184,72 @@ void DrawItemContents(HDC dc, const RECT& rect, int32_t index, bool selected) {
     DrawRecord(dc, rect, *record.get(), selected);
 }
 
-void ShowView(int16_t view, DWORD style, int extentEms) {
-    longView = view;
+// The list box scrolls sideways by itself (bar, keys, wheel); the titles
+// above it learn of it here, after each message the list handled.
+
+LRESULT CALLBACK SidewaysScrollProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallWindowProcA(shellState.listProc, list, message, wParam, lParam);
+    if (message != WM_NCDESTROY && shellState.columnHeader && list == EntryListWindow()) {
+        int pos = GetScrollPos(list, SB_HORZ);
+        if (pos != shellState.headerScroll) {
+            shellState.headerScroll = pos;
+            InvalidateRect(shellState.columnHeader, nullptr, TRUE);
+        }
+    }
+    return result;
+}
+
+void FollowSidewaysScroll(HWND list) {
+    shellState.headerScroll = 0;
+    shellState.listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SidewaysScrollProc)));
+}
+
+void PaintHeader(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    // Titles in a lighter, smaller face than the entries, so that each fits
+    // over its column ("Settings" over five characters of 8-1-N).
+    if (!shellState.titleFont || shellState.titleFontDpi != shellState.dpi) {
+        if (shellState.titleFont) DeleteObject(shellState.titleFont);
+        shellState.titleFontDpi = shellState.dpi;
+        shellState.titleFont = CreateFontA(-MulDiv(8, shellState.dpi > 0 ? shellState.dpi : 96, 72), 0, 0, 0, FW_NORMAL,
+                                           FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    }
+    HGDIOBJ oldFont = SelectObject(dc, shellState.titleFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HWND list = EntryListWindow();
+    const int scroll = list ? GetScrollPos(list, SB_HORZ) : 0;
+    const int left = Scaled(kTextLeft) - scroll;
+    for (int k = 0; k < kColumns; ++k) {
+        char title[32];
+        LoadText(IDS_COLUMN_NAME + k, title, sizeof title);
+        RECT r = ColumnRect(client, left, k);
+        DrawTextA(dc, title, -1, &r, kTextFormat);
+    }
+    // A line under the titles, as a header control draws it.
+    RECT line = {client.left, client.bottom - 1, client.right, client.bottom};
+    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+    SelectObject(dc, oldFont);
+    EndPaint(window, &ps);
+}
+
+// The list is made between the titles (long view) and the status bar, one
+// pixel row short of the bar until the next size change, as at start-up.
+int ListBottom(const RECT& client) {
+    if (!shellState.statusBar) return client.bottom - 1;
+    RECT bar;
+    GetWindowRect(shellState.statusBar, &bar);
+    MapWindowPoints(nullptr, shellState.mainWindow, reinterpret_cast<POINT*>(&bar), 2);
+    return bar.top - 1;
+}
+
+void ShowView(bool longView, DWORD style, int extentEms) {
+    shellState.longView = longView;
     HWND old = EntryListWindow();
     if (!old) return;
     // The count in 32 bits: a text import or a paste can make more items than
@@ -177,13 +263,21 @@ void ShowView(int16_t view, DWORD style, int extentEms) {
     SetEntryListWindow(nullptr);
     DestroyWindow(old);
     RECT client;
-    GetClientRect(mainWindow, &client);
-    // Like the list made at start-up, one pixel row short until the next size change.
-    HWND list = CreateWindowA("LISTBOX", nullptr, style, 0, 0, client.right, client.bottom - 23, mainWindow,
-                              reinterpret_cast<HMENU>(ID_ENTRYLIST), appInstance, nullptr);
+    GetClientRect(shellState.mainWindow, &client);
+    // The long view's titles stand above its list.
+    const int top = longView && shellState.columnHeader ? HeaderHeight() : 0;
+    if (shellState.columnHeader) {
+        MoveWindow(shellState.columnHeader, 0, 0, client.right, HeaderHeight(), TRUE);
+        ShowWindow(shellState.columnHeader, top ? SW_SHOWNA : SW_HIDE);
+        InvalidateRect(shellState.columnHeader, nullptr, TRUE);
+    }
+    HWND list =
+        CreateWindowA("LISTBOX", nullptr, style, 0, top, client.right, ListBottom(client) - top, shellState.mainWindow,
+                      reinterpret_cast<HMENU>(ID_ENTRYLIST), shellState.appInstance, nullptr);
     SetEntryListWindow(list);
     if (!list) return;
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * emWidth + 20), 0);
+    if (longView) FollowSidewaysScroll(list);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extentEms * shellState.emWidth + Scaled(20)), 0);
     FitColumnsToItems(list);
     ListSetRedraw(entryTable.entryList, false);
     // Room for every item at once: grown item by item, the list's storage
@@ -216,20 +310,32 @@ void DrawEntryItem(const DRAWITEMSTRUCT* item) {
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     // With the focus the item is filled before its texts; without it, its frame
     // is drawn after them, so that no text's background covers an edge of it.
-    if (listHasFocus == 1) FillOrFrame(dc, item->rcItem, selected);
+    if (shellState.listHasFocus) FillOrFrame(dc, item->rcItem, selected);
     DrawItemContents(dc, item->rcItem, index, selected);
-    if (listHasFocus != 1) FillOrFrame(dc, item->rcItem, selected);
+    if (!shellState.listHasFocus) FillOrFrame(dc, item->rcItem, selected);
 }
 
 namespace {
 
-int ItemWidth() { return 25 * digitWidth + 20; }
+int ItemWidth() { return 25 * shellState.digitWidth + Scaled(kTextLeft); }
 
 }  // namespace
 
+int ItemHeight() { return shellState.lineHeight >= Scaled(kBadgeSize) ? shellState.lineHeight : Scaled(kBadgeSize); }
+
+int HeaderHeight() { return ItemHeight() + Scaled(4); }
+
+LRESULT CALLBACK HEADWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PaintHeader(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 void MeasureEntryItem(MEASUREITEMSTRUCT* item) {
     if (item->CtlType != ODT_LISTBOX || item->CtlID != ID_ENTRYLIST) return;
-    item->itemHeight = static_cast<UINT>(lineHeight >= 16 ? lineHeight : 16);
+    item->itemHeight = static_cast<UINT>(ItemHeight());
     item->itemWidth = static_cast<UINT>(ItemWidth());
 }
 
@@ -242,5 +348,22 @@ void FitColumnsToItems(HWND list) {
 
 // A view command re-creates the list even when that view is shown: the new list
 // starts with no selection at its first item.
-void ShowShortView() { ShowView(0, kShortViewStyle, 25); }
-void ShowLongView() { ShowView(1, kLongViewStyle, 90); }
+void ShowShortView() { ShowView(false, kShortViewStyle, 25); }
+void ShowLongView() { ShowView(true, kLongViewStyle, 90); }
+
+void CreateListFont(HWND window) {
+    HDC dc = GetDC(window);
+    if (!shellState.dpi) shellState.dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    shellState.entryFont = CreateFontA(-MulDiv(9, shellState.dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                       ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    SelectObject(dc, shellState.entryFont);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    shellState.lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
+    SIZE size;
+    GetTextExtentPoint32A(dc, "8", 1, &size);
+    shellState.digitWidth = static_cast<int16_t>(size.cx);
+    GetTextExtentPoint32A(dc, "M", 1, &size);
+    shellState.emWidth = static_cast<int16_t>(size.cx);
+    ReleaseDC(window, dc);
+}

@@ -1,25 +1,32 @@
 // The main window: one switch on the message, one short handler per message or
 // command.  The work behind most commands lives elsewhere; this is the hub.
 #include <windows.h>
+#include <shellapi.h>
 #include <windowsx.h>
+
+#include <string>
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
 #include "model/sorting.h"
+#include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/resource.h"
 #include "shell/shell.h"
 
-// 1 while the entry list has the keyboard focus: selected items are then filled,
-// otherwise only framed.
-int16_t listHasFocus;
-
 void LayoutChildren(int width, int height) {
     HWND list = EntryListWindow();
     if (!list) return;
-    MoveWindow(list, 0, 0, width, height - 22, TRUE);
-    // The bar is as tall as the whole client area; only its top 22 pixels show.
-    MoveWindow(statusBar, 0, height - 22, width, height, TRUE);
+    const int bar = StatusBarHeight();
+    // The long view's column titles stand above its list.
+    const int top = shellState.longView && shellState.columnHeader ? HeaderHeight() : 0;
+    if (shellState.columnHeader) {
+        MoveWindow(shellState.columnHeader, 0, 0, width, HeaderHeight(), TRUE);
+        ShowWindow(shellState.columnHeader, top ? SW_SHOWNA : SW_HIDE);
+    }
+    MoveWindow(list, 0, top, width, height - bar - top, TRUE);
+    // The bar is as tall as the whole client area; only its top rows show.
+    MoveWindow(shellState.statusBar, 0, height - bar, width, height, TRUE);
 }
 
 namespace {
@@ -42,8 +49,12 @@ void UpdateMenuState(HMENU menu) {
     EnableItem(menu, IDM_DELETE, selection);
     EnableItem(menu, IDM_SELECTALL, entries);
     for (UINT id = IDM_SORT_NAME; id <= IDM_SORT_PROTOCOL; ++id) EnableItem(menu, id, entries);
-    CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (longView ? MF_UNCHECKED : MF_CHECKED));
-    CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (longView ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW_SHORT, MF_BYCOMMAND | (shellState.longView ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, IDM_VIEW_LONG, MF_BYCOMMAND | (shellState.longView ? MF_CHECKED : MF_UNCHECKED));
+    const bool dos = shellState.codePage == CodePage::Cp437;
+    CheckMenuItem(menu, IDM_VIEW_CP437, MF_BYCOMMAND | (dos ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_VIEW_CP1252, MF_BYCOMMAND | (dos ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, IDM_VIEW_PASSWORDS, MF_BYCOMMAND | (shellState.showPasswords ? MF_CHECKED : MF_UNCHECKED));
 }
 
 // Selected items are filled while the list has the focus and only framed while
@@ -66,8 +77,10 @@ void RedrawSelected() {
     }
 }
 
-// Closing never asks about unsaved changes: the window goes at once.
+// Closing never asks about unsaved changes: the window goes at once.  The
+// settings are kept first, while the window still has its place.
 void CloseDown() {
+    SaveSettings();
     ReleaseTable();
     // The help pages open in the user's browser, which outlives us: nothing to close.
     PostQuitMessage(0);
@@ -97,11 +110,11 @@ void OnListNotification(int code) {
         if (DoubleClickOnItem()) OpenEntryDataDialog();
         break;
     case LBN_SETFOCUS:
-        listHasFocus = 1;
+        shellState.listHasFocus = true;
         RedrawSelected();
         break;
     case LBN_KILLFOCUS:
-        listHasFocus = 0;
+        shellState.listHasFocus = false;
         RedrawSelected();
         break;
     default: break;
@@ -125,6 +138,20 @@ void OnSetFocus(HWND, HWND) {
 
 void OnClose(HWND window) { DestroyWindow(window); }
 
+// The first file dropped opens as File > Open would open it, its type told
+// from the file; the others are left alone (one directory is open at a time).
+void OnDropFiles(HWND window, HDROP drop) {
+    UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    if (length && DragQueryFileW(drop, 0, path.data(), length + 1)) {
+        path.resize(length);
+        DragFinish(drop);
+        OpenPath(window, Utf8Path(path.c_str()).c_str(), 0);
+        return;
+    }
+    DragFinish(drop);
+}
+
 void OnDrawItem(HWND, const DRAWITEMSTRUCT* item) { DrawEntryItem(item); }
 
 void OnMeasureItem(HWND, MEASUREITEMSTRUCT* item) { MeasureEntryItem(item); }
@@ -139,6 +166,37 @@ int OnVkeyToItem(HWND, UINT key, HWND list, int) {
     return -2;
 }
 
+// The texts are drawn anew in the other character set; their bytes, the
+// selection and the view stay as they are.
+void SetCodePage(CodePage cp) {
+    shellState.codePage = cp;
+    ListInvalidate(entryTable.entryList);
+}
+
+void TogglePasswords() {
+    shellState.showPasswords = !shellState.showPasswords;
+    ListInvalidate(entryTable.entryList);
+}
+
+// Copy and Cut put the entries on the clipboard as text too, taken before a
+// Cut removes them; only once the records are there (the clipboard may be
+// held by another program), so the two always go together.
+void CopyWithText(HWND window, bool cut) {
+    const std::wstring text = SelectedEntriesAsText();
+    if (cut)
+        CmdEditCut(ToWindowRef(window));
+    else
+        CmdEditCopy(ToWindowRef(window));
+    if (!text.empty() && GetClipboardOwner() == window && IsClipboardFormatAvailable(recordClipFormat))
+        AddTextToClipboard(window, text);
+}
+
+void OpenRecentFile(HWND window, size_t k) {
+    if (k >= shellState.recentFiles.size()) return;
+    const RecentFile recent = shellState.recentFiles[k];
+    OpenPath(window, recent.path.c_str(), recent.type);
+}
+
 void OnCommand(HWND window, int id, HWND control, UINT code) {
     const WindowRef owner = ToWindowRef(window);
     switch (id) {
@@ -146,8 +204,8 @@ void OnCommand(HWND window, int id, HWND control, UINT code) {
     case IDM_OPEN: FileOpen(window); break;
     case IDM_SAVEAS: FileSaveAs(window); break;
     case IDM_EXIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
-    case IDM_CUT: CmdEditCut(owner); break;
-    case IDM_COPY: CmdEditCopy(owner); break;
+    case IDM_CUT: CopyWithText(window, true); break;
+    case IDM_COPY: CopyWithText(window, false); break;
     case IDM_PASTE: CmdEditPaste(owner); break;
     case IDM_DELETE: CmdEditDelete(); break;
     case IDM_SELECTALL: CmdEditSelectAll(); break;
@@ -159,11 +217,18 @@ void OnCommand(HWND window, int id, HWND control, UINT code) {
     case IDM_SORT_PROTOCOL: SortEntries(id); break;
     case IDM_VIEW_SHORT: ShowShortView(); break;
     case IDM_VIEW_LONG: ShowLongView(); break;
+    case IDM_VIEW_CP437: SetCodePage(CodePage::Cp437); break;
+    case IDM_VIEW_CP1252: SetCodePage(CodePage::Cp1252); break;
+    case IDM_VIEW_PASSWORDS: TogglePasswords(); break;
+    case IDM_RECENT_FIRST:
+    case IDM_RECENT_FIRST + 1:
+    case IDM_RECENT_FIRST + 2:
+    case IDM_RECENT_FIRST + 3: OpenRecentFile(window, static_cast<size_t>(id - IDM_RECENT_FIRST)); break;
     case IDM_HELP_CONTENTS: ShowHelpPage(kHelpContents); break;
     case IDM_HELP_SEARCH: ShowHelpPage(kHelpSearch); break;
     case IDM_HELP_HELP: ShowHelpPage(kHelpHowTo); break;
     case IDM_ABOUT: RunAboutBox(); break;
-    default: FORWARD_WM_COMMAND(window, id, control, code, DefWindowProcA); break;
+    default: FORWARD_WM_COMMAND(window, id, control, code, DefWindowProcW); break;
     }
 }
 
@@ -181,6 +246,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
         HANDLE_MSG(window, WM_INITMENU, OnInitMenu);
         HANDLE_MSG(window, WM_COMMAND, OnCommand);
         HANDLE_MSG(window, WM_VKEYTOITEM, OnVkeyToItem);
-    default: return DefWindowProcA(window, message, wParam, lParam);
+        HANDLE_MSG(window, WM_DROPFILES, OnDropFiles);
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -7,43 +7,48 @@
 #include "platform/frontend.h"
 #include "shell/shell.h"
 
-namespace {
+namespace {}  // namespace
 
-// Made once, when the bar is created, in the system colours of that moment.
-HPEN shadowPen;
-HPEN highlightPen;
-
-}  // namespace
+// 22 pixels at 96 DPI, grown with the DPI, and never less than the text with
+// its frame needs.
+int StatusBarHeight() {
+    int height = Scaled(22);
+    return shellState.statusTextHeight + Scaled(6) > height ? shellState.statusTextHeight + Scaled(6) : height;
+}
 
 int FormatStatusText(char* buf, size_t size) {
     // The eight trailing blanks paint over the tail of a longer text drawn
     // before (100 -> 99), since a refresh draws the text without erasing.
-    int n = std::snprintf(buf, size, "%ld %s        ", static_cast<long>(entryTable.entryCount), entriesLabel);
+    int n =
+        std::snprintf(buf, size, "%ld %s        ", static_cast<long>(entryTable.entryCount), shellState.entriesLabel);
     if (n < 0) return 0;
     return n < static_cast<int>(size) ? n : static_cast<int>(size) - 1;
 }
 
 void PaintStatus(int painting) {
-    if (!statusBar) return;
+    if (!shellState.statusBar) return;
     PAINTSTRUCT ps;
     // The class's own device context keeps the font and colours selected at creation.
-    HDC dc = painting ? BeginPaint(statusBar, &ps) : GetDC(statusBar);
+    HDC dc = painting ? BeginPaint(shellState.statusBar, &ps) : GetDC(shellState.statusBar);
     char text[256];
     int n = FormatStatusText(text, sizeof text);
-    TextOutA(dc, 12, 3, text, n);
+    // The frame and the text where they stand at 96 DPI, scaled, the frame's
+    // bottom kept 3 rows above the bar's.
+    const int left = Scaled(5), right = Scaled(200), top = Scaled(2), bottom = StatusBarHeight() - 3;
+    TextOutA(dc, Scaled(12), top + 1 + (bottom - top - 1 - shellState.statusTextHeight) / 2, text, n);
     if (painting) {
-        HGDIOBJ old = SelectObject(dc, shadowPen);
-        MoveToEx(dc, 5, 19, nullptr);
-        LineTo(dc, 5, 2);
-        LineTo(dc, 200, 2);
-        SelectObject(dc, highlightPen);
-        MoveToEx(dc, 200, 2, nullptr);
-        LineTo(dc, 200, 19);
-        LineTo(dc, 5, 19);
+        HGDIOBJ old = SelectObject(dc, shellState.shadowPen);
+        MoveToEx(dc, left, bottom, nullptr);
+        LineTo(dc, left, top);
+        LineTo(dc, right, top);
+        SelectObject(dc, shellState.highlightPen);
+        MoveToEx(dc, right, top, nullptr);
+        LineTo(dc, right, bottom);
+        LineTo(dc, left, bottom);
         SelectObject(dc, old);
-        EndPaint(statusBar, &ps);
+        EndPaint(shellState.statusBar, &ps);
     } else {
-        ReleaseDC(statusBar, dc);
+        ReleaseDC(shellState.statusBar, dc);
     }
 }
 
@@ -51,15 +56,20 @@ namespace {
 
 void OnCreate(HWND window) {
     HDC dc = GetDC(window);
-    HFONT font = CreateFontA(-MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-    SelectObject(dc, font);
+    if (shellState.statusFont) DeleteObject(shellState.statusFont);
+    const int dpi = shellState.dpi > 0 ? shellState.dpi : GetDeviceCaps(dc, LOGPIXELSY);
+    shellState.statusFont = CreateFontA(-MulDiv(10, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0,
+                                        0, 0, 0, "MS Sans Serif");
+    SelectObject(dc, shellState.statusFont);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    shellState.statusTextHeight = tm.tmHeight;
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    if (shadowPen) DeleteObject(shadowPen);
-    if (highlightPen) DeleteObject(highlightPen);
-    shadowPen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW));
-    highlightPen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (shellState.shadowPen) DeleteObject(shellState.shadowPen);
+    if (shellState.highlightPen) DeleteObject(shellState.highlightPen);
+    shellState.shadowPen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW));
+    shellState.highlightPen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
     ReleaseDC(window, dc);
 }
 
@@ -71,7 +81,7 @@ LRESULT CALLBACK INFOWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT:
         // A bar that is not (or no longer) the program's bar is only validated,
         // so that its paint request does not come back for ever.
-        if (window != statusBar) break;
+        if (window != shellState.statusBar) break;
         PaintStatus(1);
         return 0;
     case WM_SIZE: return 0;  // CS_HREDRAW repaints the whole bar when its width changes

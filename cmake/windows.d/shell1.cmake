@@ -1,6 +1,6 @@
 # The resource script pulls in the generated badge bitmap and icon.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/dialmorph.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/resources/badges.bmp;${CMAKE_SOURCE_DIR}/resources/zolk.ico;${CMAKE_SOURCE_DIR}/resources/strings.def;${CMAKE_SOURCE_DIR}/resources/dialogs.rc2")
+  "${CMAKE_SOURCE_DIR}/resources/badges.bmp;${CMAKE_SOURCE_DIR}/resources/zolk.ico;${CMAKE_SOURCE_DIR}/resources/strings.def;${CMAKE_SOURCE_DIR}/resources/dialogs.rc2;${CMAKE_SOURCE_DIR}/resources/dialmorph.manifest")
 
 # The help pages live in a "help" folder next to the executables that open them.
 file(GLOB DM_HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)

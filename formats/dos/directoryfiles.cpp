@@ -17,7 +17,7 @@
 #include "platform/frontend.h"
 #include "resources/stringids.h"
 
-char fileName[256];
+char fileName[1024];
 
 FieldDefinitionValues FieldDefinition;
 uint16_t fieldDefAccepted;

@@ -7,9 +7,10 @@
 
 #include "platform/platform.h"
 
-// Full path of the file the last Open or Save As chose (256 bytes with the NUL);
-// defined in formats/dos/directoryfiles.cpp.
-extern char fileName[256];
+// Full path of the file the last Open or Save As chose, as UTF-8 (the desktop
+// program's dialogs give any Unicode name; 1024 bytes hold the longest path
+// they give); defined in formats/dos/directoryfiles.cpp.
+extern char fileName[1024];
 
 void ReadProcommFile(WindowRef owner);
 void WriteProcommFile(WindowRef owner);

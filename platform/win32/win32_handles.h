@@ -13,3 +13,7 @@ inline CursorRef ToCursorRef(HCURSOR cursor) { return reinterpret_cast<CursorRef
 inline HWND AsHwnd(WindowRef window) { return reinterpret_cast<HWND>(window); }
 inline HWND AsHwnd(ListRef list) { return reinterpret_cast<HWND>(list); }
 inline HCURSOR AsHcursor(CursorRef cursor) { return reinterpret_cast<HCURSOR>(cursor); }
+
+// How many saves have replaced their file since the program started: the shell
+// compares it before and after a writer ran to know that the file is there.
+uint32_t CompletedSaves();

@@ -1,18 +1,20 @@
-// The platform services on the real Windows API (ANSI calls throughout, so texts
-// stay the byte strings the directory formats hold).
+// The platform services on the real Windows API.  Texts go through the ANSI
+// calls, so that they stay the byte strings the directory formats hold; paths
+// are UTF-8 and go through the wide file calls (platform/win32/widepath.h).
 #include <windows.h>
 
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/widepath.h"
 
 namespace {
 
 struct ReplacingFile {
     HANDLE handle;
-    std::string temp;
-    std::string target;
+    std::wstring temp;
+    std::wstring target;
     bool failed;
 };
 
@@ -30,13 +32,13 @@ FileHandle FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? kFileError 
 // ---- Files (CreateFile and friends, with the _lopen/_lcreat semantics)
 
 FileHandle FileOpenRead(const char* path) {
-    return FromHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    return FromHandle(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle FileCreate(const char* path) {
-    return FromHandle(
-        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return FromHandle(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t FileSeek(FileHandle f, int32_t offset, int origin) {
@@ -70,29 +72,53 @@ void FileClose(FileHandle f) {
 
 // A name of the system's devices (NUL, COM1, a pipe) is no disk file: it
 // cannot be replaced, and takes the bytes in place.
-static bool IsDevice(const char* path) {
-    HANDLE h =
-        CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+static bool IsDevice(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool device = GetFileType(h) != FILE_TYPE_DISK;
     CloseHandle(h);
     return device;
 }
 
+// The file a path finally names, symbolic links followed: a save replaces that
+// file and leaves the link pointing at it, as the command line does.  Renaming
+// over the link itself would put a plain file in its place and leave the file
+// it named behind, stale.  Wine reports links of the Unix side (common on its
+// Z: drive) the same way.  A path that names nothing yet is its own target.
+static std::wstring FinalPath(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return path;
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (n >= final.size()) {
+        final.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= final.size()) return path;
+    final.resize(n);
+    // "\\?\Z:\dir\NAME" back to "Z:\dir\NAME"; a share keeps its long form.
+    if (final.rfind(L"\\\\?\\", 0) == 0 && final.size() > 6 && final[5] == L':') final.erase(0, 4);
+    return final;
+}
+
 FileHandle FileCreateReplacing(const char* path) {
-    std::string target = path;
-    if (IsDevice(path)) {
-        HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    const std::wstring named = WidePath(path);
+    if (IsDevice(named)) {
+        HANDLE h = CreateFileW(named.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return kFileError;
-        auto* rf = new ReplacingFile{h, "", target, false};
+        auto* rf = new ReplacingFile{h, L"", named, false};
         return reinterpret_cast<FileHandle>(rf) | kReplacingTag;
     }
+    const std::wstring target = FinalPath(named);
     // CREATE_NEW never opens a name that exists, so nothing planted under the
     // temporary name (a file, a link) can take the directory elsewhere.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = target + ".dm" + std::to_string(attempt) + ".tmp";
-        HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        std::wstring temp = target + L".dm" + std::to_wstring(attempt) + L".tmp";
+        HANDLE h = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
@@ -107,14 +133,18 @@ FileHandle FileCreateReplacing(const char* path) {
 // ReplaceFile gives the new file the old one's attributes, security and
 // creation time; a target that is not there yet is simply renamed onto.  The
 // attributes are put back by hand too, where a system's ReplaceFile forgets them.
-static bool MoveOver(const std::string& temp, const std::string& target) {
-    DWORD old = GetFileAttributesA(target.c_str());
+static bool MoveOver(const std::wstring& temp, const std::wstring& target) {
+    DWORD old = GetFileAttributesW(target.c_str());
     if (old == INVALID_FILE_ATTRIBUTES)
-        return MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ReplaceFileA(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) return false;
-    if (GetFileAttributesA(target.c_str()) != old) SetFileAttributesA(target.c_str(), old);
+        return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) return false;
+    if (GetFileAttributesW(target.c_str()) != old) SetFileAttributesW(target.c_str(), old);
     return true;
 }
+
+static uint32_t completedSaves;
+
+uint32_t CompletedSaves() { return completedSaves; }
 
 bool FileCommit(FileHandle f) {
     ReplacingFile* rf = AsReplacing(f);
@@ -123,16 +153,17 @@ bool FileCommit(FileHandle f) {
     ok = CloseHandle(rf->handle) && ok;
     if (!inPlace) {
         if (ok) ok = MoveOver(rf->temp, rf->target);
-        if (!ok) DeleteFileA(rf->temp.c_str());
+        if (!ok) DeleteFileW(rf->temp.c_str());
     }
     delete rf;
+    if (ok) ++completedSaves;
     return ok;
 }
 
 void FileAbandon(FileHandle f) {
     ReplacingFile* rf = AsReplacing(f);
     CloseHandle(rf->handle);
-    if (!rf->temp.empty()) DeleteFileA(rf->temp.c_str());
+    if (!rf->temp.empty()) DeleteFileW(rf->temp.c_str());
     delete rf;
 }
 

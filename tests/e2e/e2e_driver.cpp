@@ -25,6 +25,7 @@ constexpr int kTimeoutMs = 20000;
 constexpr int kFileNameEdit = 0x47C;
 constexpr int kFileTypeCombo = 0x470;
 constexpr UINT kOpen = 101, kSaveAs = 102, kCopy = 202, kPaste = 203, kShortView = 401, kLongView = 402;
+constexpr UINT kRecent1 = 111;
 constexpr int kEntryListId = 1;
 
 int failures = 0;
@@ -98,7 +99,7 @@ public:
     explicit Program(const std::string& name) : name_(name) {}
     ~Program() { Quit(); }
 
-    bool Start() {
+    bool Start(const std::string& argument = "") {
         char exe[MAX_PATH];
         GetModuleFileNameA(nullptr, exe, sizeof exe);
         std::string path = exe;
@@ -106,6 +107,7 @@ public:
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         std::string command = "\"" + path + "\"";
+        if (!argument.empty()) command += " \"" + argument + "\"";
         if (!CreateProcessA(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
             Fail(name_ + ": cannot start " + path);
             return false;
@@ -134,6 +136,9 @@ public:
         pi_ = {};
     }
 
+    std::string Title() const { return TextOf(main_); }
+    DWORD Pid() const { return pi_.dwProcessId; }
+
     bool Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
     HWND Main() const { return main_; }
     HWND List() const { return GetDlgItem(main_, kEntryListId); }
@@ -146,8 +151,9 @@ public:
             UINT command;
             char popup, item;
         };
-        static const Keys keys[] = {{kOpen, 'f', 'o'},  {kSaveAs, 'f', 'a'},    {kCopy, 'e', 'c'},
-                                    {kPaste, 'e', 'p'}, {kShortView, 'v', 's'}, {kLongView, 'v', 'l'}};
+        static const Keys keys[] = {{kOpen, 'f', 'o'},   {kSaveAs, 'f', 'a'},    {kCopy, 'e', 'c'},
+                                    {kPaste, 'e', 'p'},  {kShortView, 'v', 's'}, {kLongView, 'v', 'l'},
+                                    {kRecent1, 'f', '1'}};
         for (const Keys& k : keys)
             if (k.command == command) {
                 PostMessageA(main_, WM_SYSCOMMAND, SC_KEYMENU, k.popup);
@@ -410,6 +416,71 @@ void EditByDoubleClick(const Paths& p) {
     if (WaitForFile(out)) SameBytes(out, p.In("e2e_edited_expected.fon"));
 }
 
+// The settings the program keeps between runs, forgotten before a scenario so
+// that each starts as a first run does.
+void ForgetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Dialmorph"); }
+
+// A file named on the command line opens at start (a file association does
+// this); the title names it; Save As adds the extension of the chosen type to
+// a name typed without one, and changing the type changes the name shown.
+void OpenFromTheCommandLine(const Paths& p) {
+    ForgetSettings();
+    Program app("dialmorph");
+    if (!app.Start(p.In("e2e_three.fon"))) return;
+    if (!app.WaitForCount(3)) return;
+    Check(app.Title() == "e2e_three.fon - Dialmorph", "title \"" + app.Title() + "\"");
+
+    app.Menu(kSaveAs);
+    HWND dialog = app.WaitForDialog();
+    if (!dialog) return;
+    HWND name = GetDlgItem(dialog, kFileNameEdit);
+    app.Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("E2E_TYPE.FON"));
+    HWND types = GetDlgItem(dialog, kFileTypeCombo);
+    app.Send(types, CB_SETCURSEL, 1);
+    app.Send(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+    Check(TextOf(name) == "E2E_TYPE.DIR", "the type change left the name \"" + TextOf(name) + "\"");
+    std::string bare = p.Out("E2E_BARE"), withType = p.Out("E2E_BARE.DIR");
+    app.Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bare.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(dialog); });
+    app.ListCount();
+    if (WaitForFile(withType)) SameBytes(withType, p.In("e2e_three_expected.dir"));
+    Check(GetFileAttributesA(bare.c_str()) == INVALID_FILE_ATTRIBUTES, "a file without extension was written");
+    // (Wine's dialog adds the extension in lower case.)
+    Check(lstrcmpiA(app.Title().c_str(), "E2E_BARE.DIR - Dialmorph") == 0,
+          "title after Save As \"" + app.Title() + "\"");
+}
+
+// The window's place and size, the view and the recent files come back in the
+// next run; a recent file reopens from the File menu.
+void SettingsKeptBetweenRuns(const Paths& p) {
+    ForgetSettings();
+    RECT placed = {};
+    {
+        Program app("first run");
+        if (!app.Start()) return;
+        if (!app.ChooseFile(kOpen, p.In("e2e_three.fon"), 3) || !app.WaitForCount(3)) return;
+        app.Menu(kLongView);
+        WaitFor([&] { return (GetWindowLongA(app.List(), GWL_STYLE) & WS_VSCROLL) != 0; });
+        SetWindowPos(app.Main(), nullptr, 40, 50, 640, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+        app.Settle();
+        GetWindowRect(app.Main(), &placed);
+    }
+    Program app("second run");
+    if (!app.Start()) return;
+    Check(app.ListCount() == 0, "the second run opened a file by itself");
+    RECT now;
+    GetWindowRect(app.Main(), &now);
+    Check(now.left == placed.left && now.top == placed.top && now.right == placed.right && now.bottom == placed.bottom,
+          "the window did not come back where it was");
+    Check((GetWindowLongA(app.List(), GWL_STYLE) & WS_VSCROLL) != 0, "the long view was not kept");
+    // Alt+F, 1: the first recent file, from the menu as the user picks it.
+    app.Menu(kRecent1);
+    if (!app.WaitForCount(3)) return;
+    Check(app.Title() == "e2e_three.fon - Dialmorph", "title \"" + app.Title() + "\"");
+    ForgetSettings();
+}
+
 bool RunScenario(const std::string& name, const Paths& p) {
     if (name == "open-telix-save-procommplus")
         OpenTelixSaveProcommPlus(p);
@@ -421,6 +492,10 @@ bool RunScenario(const std::string& name, const Paths& p) {
         WrongTypeEmptiesTheList(p);
     else if (name == "edit-by-double-click")
         EditByDoubleClick(p);
+    else if (name == "open-from-the-command-line")
+        OpenFromTheCommandLine(p);
+    else if (name == "settings-kept-between-runs")
+        SettingsKeptBetweenRuns(p);
     else
         return false;
     return true;
@@ -575,6 +650,8 @@ void RunBenchmark(const Paths& p, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every scenario starts as a first run: no settings of an earlier one.
+    ForgetSettings();
     if (argc < 4) {
         std::fprintf(stderr, "usage: e2e_driver scenario NAME FIXTURES OUTDIR | bench FIXTURES OUTDIR RUNS\n");
         return 2;

@@ -33,6 +33,25 @@ inline int CompareNoCase(const char* a, const char* b, int capacity) {
     return la - lb;
 }
 
+// The last call as it sorts: a six-digit date with its century in front
+// ("991231" -> "19991231"), any other text as it is.  Returns its length.
+inline int FullDate(const char* lastCall, char out[9]) {
+    int n = Length(lastCall, 7);
+    bool date = n == 6;
+    for (int i = 0; i < n; ++i) date = date && lastCall[i] >= '0' && lastCall[i] <= '9';
+    if (!date) {
+        std::memcpy(out, lastCall, static_cast<size_t>(n));
+        out[n] = '\0';
+        return n;
+    }
+    bool nineteen = lastCall[0] >= '7';
+    out[0] = nineteen ? '1' : '2';
+    out[1] = nineteen ? '9' : '0';
+    std::memcpy(out + 2, lastCall, 6);
+    out[8] = '\0';
+    return 8;
+}
+
 inline bool OutOfOrder(int key, const DirEntry& a, const DirEntry& b) {
     switch (key) {
     case 301: return CompareNoCase(a.name, b.name, 26) > 0;
@@ -41,8 +60,11 @@ inline bool OutOfOrder(int key, const DirEntry& a, const DirEntry& b) {
         return la > lb || (la == lb && CompareNoCase(a.phone, b.phone, 18) > 0);
     }
     case 303: {
-        int la = Length(a.lastCall, 7), lb = Length(b.lastCall, 7);
-        return la < lb || (la == lb && CompareNoCase(a.lastCall, b.lastCall, 7) < 0);
+        // Dates first, by their year in full (70-99 are 19xx, 00-69 20xx),
+        // newest first; then other texts, longer first; never called last.
+        char fa[9], fb[9];
+        int la = FullDate(a.lastCall, fa), lb = FullDate(b.lastCall, fb);
+        return la < lb || (la == lb && CompareNoCase(fa, fb, 9) < 0);
     }
     case 304: {
         uint16_t ca, cb;

@@ -40,6 +40,8 @@ constexpr Sample kSamples[] = {
     {"Teletype Museum", "555-0110", 0, 3, 2, 2, "900101", 3, 9, 10, "", ""},
     {"Midnight Express", "555-0133", 10, 4, 0, 0, "990101", 999, 8, 4, "", "EXPRESS.SLT"},
     {"Weather Wire", "555-0120", 2, 4, 0, 3, "920505", 17, 1, 16, "", ""},
+    // Written in code page 437, as DOS wrote it: "Café Müller BBS ░▒▓".
+    {"Caf\x82 M\x81ller BBS \xB0\xB1\xB2", "555-0192", 6, 4, 0, 0, "020704", 64, 8, 4, "kaffee", "CAFE.SLT"},
 };
 
 void LoadSamples() {
@@ -125,9 +127,9 @@ void CALLBACK TakeAboutShot(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    RedrawWindow(mainWindow, nullptr, nullptr,
+    RedrawWindow(shellState.mainWindow, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    PostQuitMessage(SaveWindow(mainWindow, outPath) ? 0 : 1);
+    PostQuitMessage(SaveWindow(shellState.mainWindow, outPath) ? 0 : 1);
 }
 
 }  // namespace
@@ -137,19 +139,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr, "usage: dialmorph_screens short|long|about OUT.bmp", "Dialmorph", MB_OK);
         return 2;
     }
-    const bool longView = std::strcmp(__argv[1], "long") == 0;
+    const bool wantLong = std::strcmp(__argv[1], "long") == 0;
     outPath = __argv[2];
     if (!RegisterClasses(instance) || !InitInstance(instance, SW_SHOWNORMAL)) return 3;
-    SetWindowPos(mainWindow, nullptr, 40, 40, longView ? 960 : 640, longView ? 330 : 220, SWP_NOZORDER);
-    if (longView) ShowLongView();
+    SetWindowPos(shellState.mainWindow, nullptr, 40, 40, wantLong ? 960 : 640, wantLong ? 330 : 220, SWP_NOZORDER);
+    if (wantLong) ShowLongView();
     RECT client;
-    GetClientRect(mainWindow, &client);
+    GetClientRect(shellState.mainWindow, &client);
     LayoutChildren(client.right, client.bottom);
     LoadSamples();
     PaintStatus(0);
     ListSetSel(ToListRef(EntryListWindow()), true, 1);
     ListSetSel(ToListRef(EntryListWindow()), true, 2);
-    SetForegroundWindow(mainWindow);
+    SetForegroundWindow(shellState.mainWindow);
     SetFocus(EntryListWindow());
     if (std::strcmp(__argv[1], "about") == 0) {
         SetTimer(nullptr, 0, 700, TakeAboutShot);

@@ -18,12 +18,13 @@ class EntryDataDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEntryTable();
-        appInstance = GetModuleHandleA(nullptr);
-        for (int i = 0; i < 5; ++i) LoadText(IDS_PARITY_NONE + i, parityNames[i], sizeof parityNames[i]);
+        shellState.appInstance = GetModuleHandleA(nullptr);
+        for (int i = 0; i < 5; ++i)
+            LoadText(IDS_PARITY_NONE + i, shellState.parityNames[i], sizeof shellState.parityNames[i]);
         list_ = CreateWindowA(
             "LISTBOX", nullptr,
             WS_POPUP | LBS_EXTENDEDSEL | LBS_MULTIPLESEL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 0, 0,
-            200, 200, nullptr, nullptr, appInstance, nullptr);
+            200, 200, nullptr, nullptr, shellState.appInstance, nullptr);
         if (!list_) GTEST_SKIP() << "no display: Wine creates no windows";
         entryTable.entryList = ToListRef(list_);
     }
@@ -49,7 +50,7 @@ protected:
     // Opens the dialog (modeless, so the test can talk to it) on record `index`.
     void Open(int32_t index) {
         entryTable.editIndex = index;
-        dialog_ = CreateDialogParamA(appInstance, "Entry_Data", list_, EntryDataDlgProc, 0);
+        dialog_ = CreateDialogParamW(shellState.appInstance, L"Entry_Data", list_, EntryDataDlgProc, 0);
         ASSERT_NE(dialog_, nullptr);
         EXPECT_EQ(entryTable.currentEntry, nullptr) << "the table stays locked after filling";
     }
@@ -65,6 +66,18 @@ protected:
         return buf;
     }
     void SetText(int id, const char* text) { SetDlgItemTextA(dialog_, id, text); }
+    std::wstring TextW(int id) {
+        wchar_t buf[256] = {};
+        GetDlgItemTextW(dialog_, id, buf, 256);
+        return buf;
+    }
+    // Presses OK while a message box may come up; returns its text, or "" when none came.
+    std::string PressOk() {
+        ModalDriver driver;
+        driver.AnswerMessage("Entry Data");
+        Command(IDC_ED_OK);
+        return driver.messages.empty() ? "" : driver.messages[0];
+    }
     LRESULT Send(int id, UINT message, WPARAM w = 0, LPARAM l = 0) {
         return SendDlgItemMessageA(dialog_, id, message, w, l);
     }
@@ -190,30 +203,103 @@ TEST_F(EntryDataDialog, OkStoresEveryControl) {
     EXPECT_EQ(entryTable.currentEntry, nullptr);
 }
 
-TEST_F(EntryDataDialog, TotalCallsIsParsedWithWrapAround) {
+// A count the 16-bit field holds is stored; anything else is refused with a
+// message naming the range, the dialog stays open and the record keeps its count.
+TEST_F(EntryDataDialog, TotalCallsOutsideItsRangeIsRefused) {
     const struct {
         const char* text;
-        uint16_t stored;
+        bool stored;
+        uint16_t value;
     } cases[] = {
-        {"-1", 65535},
-        {"70000", 4464},
-        {"12abc", 12},
-        {"", 0},
-        {" +5", 5},
-        {"abc", 0},
-        {"40000", 40000},
-        {"\t-0", 0},
-        {"4294967297", 1},
-        {"-65536", 0},
-        // Only 16 characters are read: the 17th digit is never seen.
-        {"0000000000000012345", 12},
+        {"", true, 0},
+        {" +5 ", true, 5},
+        {"40000", true, 40000},
+        {"65535", true, 65535},
+        {"\t0", true, 0},
+        {"99999", false, 0},
+        {"65536", false, 0},
+        {"-1", false, 0},
+        {"-0", false, 0},
+        {"12abc", false, 0},
+        {"abc", false, 0},
+        {"4294967297", false, 0},
+        {"0000000000000012345", true, 12345},
     };
     Load(1, Sample());
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         Open(0);
+        ShowWindow(dialog_, SW_SHOW);
         SetText(IDC_ED_TOTALCALLS, c.text);
-        Command(IDC_ED_OK);
-        EXPECT_EQ(Record(0).totalCalls, c.stored) << '"' << c.text << '"';
+        SetText(IDC_ED_NAME, "Changed");
+        std::string message = PressOk();
+        if (c.stored) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(Record(0).totalCalls, c.value);
+            EXPECT_STREQ(Record(0).name, "Changed");
+        } else {
+            EXPECT_EQ(message, "Total Calls must be a whole number from 0 to 65535.");
+            EXPECT_TRUE(IsWindowVisible(dialog_)) << "the dialog stays open";
+            EXPECT_EQ(Record(0).totalCalls, 40000) << "nothing is stored";
+            EXPECT_STREQ(Record(0).name, "E0") << "nothing is stored";
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDC_ED_TOTALCALLS));
+        }
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
+        TableLock lock;
+        EntryAt(0)->totalCalls = 40000;
+        std::strcpy(EntryAt(0)->name, "E0");
+    }
+}
+
+// The texts are characters of code page 437 (or 1252, as the View menu says);
+// an untouched field keeps its bytes, an edited one is encoded, and a
+// character the code page lacks is refused, never stored as something else.
+TEST_F(EntryDataDialog, TextsAreShownAndStoredInTheChosenCodePage) {
+    DirEntry sample = Sample();
+    Load(1, sample);
+    {
+        TableLock lock;
+        // "Café Müller BBS ░▒▓" as DOS wrote it.
+        std::strcpy(EntryAt(0)->name, "Caf\x82 M\x81ller BBS \xB0\xB1\xB2");
+        std::strcpy(EntryAt(0)->script, "\x9B\x9C");  // ¢£ in 437, a control and œ in 1252
+    }
+    const DirEntry before = Record(0);
+
+    Open(0);
+    EXPECT_EQ(TextW(IDC_ED_NAME), L"Caf\x00E9 M\x00FCller BBS \x2591\x2592\x2593");
+    EXPECT_EQ(PressOk(), "");
+    const DirEntry untouched = Record(0);
+    EXPECT_EQ(std::memcmp(&before, &untouched, sizeof before), 0) << "OK on untouched fields changes no byte";
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+
+    shellState.codePage = CodePage::Cp1252;
+    Open(0);
+    EXPECT_EQ(TextW(IDC_ED_NAME), L"Caf\x201A M\x0081ller BBS \x00B0\x00B1\x00B2");
+    SetDlgItemTextW(dialog_, IDC_ED_PHONE, L"\x00E9");
+    EXPECT_EQ(PressOk(), "");
+    EXPECT_STREQ(Record(0).phone, "\xE9") << "1252 stores its own byte";
+    EXPECT_EQ(std::memcmp(before.script, Record(0).script, sizeof before.script), 0);
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+    shellState.codePage = CodePage::Cp437;
+
+    Open(0);
+    SetDlgItemTextW(dialog_, IDC_ED_PHONE, L"\x00E9");
+    EXPECT_EQ(PressOk(), "");
+    EXPECT_STREQ(Record(0).phone, "\x82") << "437 stores its own byte";
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+
+    for (const wchar_t* lacking : {L"\x65E5\x672C", L"\x20AC"}) {
+        Open(0);
+        ShowWindow(dialog_, SW_SHOW);
+        SetDlgItemTextW(dialog_, IDC_ED_NAME, lacking);
+        std::string message = PressOk();
+        EXPECT_NE(message.find("code page 437 cannot store"), std::string::npos) << message;
+        EXPECT_TRUE(IsWindowVisible(dialog_)) << "the dialog stays open";
+        EXPECT_EQ(std::memcmp(before.name, Record(0).name, sizeof before.name), 0);
         DestroyWindow(dialog_);
         dialog_ = nullptr;
     }

@@ -32,7 +32,7 @@ constexpr DWORD kLine4 = 7 + 31 + 2;  // position of the fourth line's first cha
 class FieldDefDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        appInstance = GetModuleHandleA(nullptr);
+        shellState.appInstance = GetModuleHandleA(nullptr);
         std::strcpy(fileName, "Z:\\tmp\\LIST.TXT");
         FieldDefinition = {1, 2, 3, 4, 5, 6};
         fieldDefAccepted = 0;
@@ -42,8 +42,8 @@ protected:
         fileName[0] = '\0';
     }
     void Open(const char* preview = kPreview) {
-        dialog_ =
-            CreateDialogParamA(appInstance, "Field_Def", nullptr, FieldDefDlgProc, reinterpret_cast<LPARAM>(preview));
+        dialog_ = CreateDialogParamW(shellState.appInstance, L"Field_Def", nullptr, FieldDefDlgProc,
+                                     reinterpret_cast<LPARAM>(preview));
         if (!dialog_) GTEST_SKIP() << "no display: Wine creates no windows";
     }
     HWND Preview() { return GetDlgItem(dialog_, IDC_FD_PREVIEW); }
@@ -72,12 +72,12 @@ protected:
 TEST_F(FieldDefDialog, OpensOnTheNameWithFileAndPreview) {
     Open();
     EXPECT_EQ(Checked(), IDC_FD_NAME);
-    EXPECT_EQ(activeField, 0);
+    EXPECT_EQ(shellState.activeField, 0);
     EXPECT_EQ(Text(IDC_FD_PROMPT), "Select a string that represents the position of the name:");
     EXPECT_EQ(Text(IDC_FD_FILENAME), "Z:\\tmp\\LIST.TXT");
     EXPECT_EQ(Text(IDC_FD_PREVIEW), kPreview);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Preview(), WM_GETFONT, 0, 0)), GetStockObject(SYSTEM_FIXED_FONT));
-    for (const FieldSelectionPair& s : FieldSelections) EXPECT_EQ(s.start + s.end, 0);
+    for (const FieldSelectionPair& s : shellState.FieldSelections) EXPECT_EQ(s.start + s.end, 0);
 }
 
 TEST_F(FieldDefDialog, LongLinesAreNotWrapped) {
@@ -122,7 +122,7 @@ TEST_F(FieldDefDialog, EachButtonCollectsItsOwnField) {
     Open();
     Select(kLine4 + 10, kLine4 + 20);  // "Sample BBS"
     Click(IDC_FD_PHONE);
-    EXPECT_EQ(activeField, 1);
+    EXPECT_EQ(shellState.activeField, 1);
     EXPECT_EQ(Text(IDC_FD_PROMPT), "Select a string that represents the position of the phone number:");
     EXPECT_EQ(Selection().first, Selection().second) << "nothing stored for the phone yet";
     Select(kLine4 + 22, kLine4 + 30);  // "555-0100"
@@ -174,11 +174,11 @@ TEST_F(FieldDefDialog, SelectionOverTwoLinesIsRefused) {
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_EQ(driver.messages[0], kSingleLine);
     EXPECT_EQ(Checked(), IDC_FD_NAME);
-    EXPECT_EQ(activeField, 0);
+    EXPECT_EQ(shellState.activeField, 0);
     EXPECT_EQ(Text(IDC_FD_PROMPT), "Select a string that represents the position of the name:");
-    EXPECT_EQ(FieldSelections[0].start, kLine4 + 10);
-    EXPECT_EQ(FieldSelections[0].end, kLine4 + 20);
-    EXPECT_EQ(FieldSelections[1].start, kLine4 + 22);
+    EXPECT_EQ(shellState.FieldSelections[0].start, kLine4 + 10);
+    EXPECT_EQ(shellState.FieldSelections[0].end, kLine4 + 20);
+    EXPECT_EQ(shellState.FieldSelections[1].start, kLine4 + 22);
 
     // On OK: the dialog stays open and accepts nothing.  A selection that ends
     // just after a line break ends on the next line.
@@ -214,7 +214,8 @@ TEST_F(FieldDefDialog, OkWithoutSelectionGivesZeros) {
 
 // The service the text import calls, as a real modal dialog.
 TEST_F(FieldDefDialog, RunsModallyAndEndsOnOkOrEscape) {
-    HWND probe = CreateWindowA("STATIC", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, appInstance, nullptr);
+    HWND probe =
+        CreateWindowA("STATIC", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, shellState.appInstance, nullptr);
     if (!probe) GTEST_SKIP() << "no display: Wine creates no windows";
     DestroyWindow(probe);
     {
@@ -238,6 +239,20 @@ TEST_F(FieldDefDialog, RunsModallyAndEndsOnOkOrEscape) {
         EXPECT_EQ(fieldDefAccepted, 0);
         EXPECT_EQ(FieldDefinition.nameColumn, 32);
     }
+}
+
+// The preview shows the list in the chosen code page, one character per byte,
+// so a selection behind a DOS accent still gives the byte columns.
+TEST_F(FieldDefDialog, PreviewShowsTheCodePageAndKeepsByteColumns) {
+    Open("Caf\x82 \xB0\xB1 555-0100\r\n");
+    wchar_t shown[64] = {};
+    GetDlgItemTextW(dialog_, IDC_FD_PREVIEW, shown, 64);
+    EXPECT_STREQ(shown, L"Caf\x00E9 \x2591\x2592 555-0100\r\n");
+    SendMessageW(Preview(), EM_SETSEL, 8, 16);
+    Click(IDC_FD_PHONE);
+    Command(IDC_FD_OK);
+    EXPECT_EQ(FieldDefinition.nameColumn, 8);
+    EXPECT_EQ(FieldDefinition.nameLength, 8);
 }
 
 }  // namespace

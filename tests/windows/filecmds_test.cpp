@@ -29,20 +29,21 @@ class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEntryTable();
-        appInstance = GetModuleHandleA(nullptr);
-        owner_ = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, appInstance, nullptr);
+        shellState.appInstance = GetModuleHandleA(nullptr);
+        owner_ =
+            CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, shellState.appInstance, nullptr);
         list_ = CreateWindowA("LISTBOX", nullptr, WS_POPUP | LBS_EXTENDEDSEL | LBS_OWNERDRAWFIXED, 0, 0, 100, 100,
-                              nullptr, nullptr, appInstance, nullptr);
+                              nullptr, nullptr, shellState.appInstance, nullptr);
         if (!owner_ || !list_) GTEST_SKIP() << "no display: Wine creates no windows";
         entryTable.entryList = ToListRef(list_);
-        savedIndex_ = filterIndex;
+        savedIndex_ = shellState.filterIndex;
     }
     void TearDown() override {
         ReleaseTable();
         if (list_) DestroyWindow(list_);
         if (owner_) DestroyWindow(owner_);
         ResetEntryTable();
-        filterIndex = savedIndex_;
+        shellState.filterIndex = savedIndex_;
         fileName[0] = '\0';
     }
     void Load(int32_t n) {
@@ -67,7 +68,7 @@ protected:
 TEST_F(FileCommands, CancelledOpenKeepsTheDirectoryButNotTheName) {
     Load(3);
     std::strcpy(fileName, "Z:\\tmp\\OLD.FON");
-    filterIndex = 3;
+    shellState.filterIndex = 3;
     ModalDriver driver;
     int type = 0;
     std::string shown = "?";
@@ -101,7 +102,7 @@ TEST_F(FileCommands, ConfirmedOpenEmptiesTheTableBeforeTheReader) {
     driver.When("Text File Field Definition", [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
     FileOpen(owner_);
     ASSERT_TRUE(driver.AllDone());
-    EXPECT_EQ(filterIndex, 4u);
+    EXPECT_EQ(shellState.filterIndex, 4u);
     EXPECT_STRCASEEQ(fileName, path.c_str());
     EXPECT_EQ(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
@@ -110,7 +111,7 @@ TEST_F(FileCommands, ConfirmedOpenEmptiesTheTableBeforeTheReader) {
 
 TEST_F(FileCommands, SaveAsAfterAnImportStartsOnTelix) {
     Load(2);
-    filterIndex = 4;
+    shellState.filterIndex = 4;
     std::strcpy(fileName, "Z:\\tmp\\LIST.TXT");
     ModalDriver driver;
     int type = 0;
@@ -127,7 +128,7 @@ TEST_F(FileCommands, SaveAsAfterAnImportStartsOnTelix) {
     EXPECT_NE(shown.find("LIST.FON"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("LIST.TXT"), std::string::npos) << shown;
     // Cancelled: the next Open still offers Text, the name is the list's.
-    EXPECT_EQ(filterIndex, 4u);
+    EXPECT_EQ(shellState.filterIndex, 4u);
     EXPECT_STREQ(fileName, "Z:\\tmp\\LIST.TXT");
     EXPECT_EQ(entryTable.entryCount, 2) << "Save As leaves the table alone";
     EXPECT_TRUE(IsWindow(owner_)) << "the program must not close";
@@ -135,7 +136,7 @@ TEST_F(FileCommands, SaveAsAfterAnImportStartsOnTelix) {
 
 TEST_F(FileCommands, SaveAsAfterAnImportWritesTheProposedTelixFile) {
     Load(2);
-    filterIndex = 4;
+    shellState.filterIndex = 4;
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const std::string list = std::string(temp) + "dm_saveas_" + std::to_string(GetCurrentProcessId()) + ".txt";
@@ -149,7 +150,7 @@ TEST_F(FileCommands, SaveAsAfterAnImportWritesTheProposedTelixFile) {
     driver.When("Save As", [&](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
     FileSaveAs(owner_);
     ASSERT_TRUE(driver.AllDone());
-    EXPECT_EQ(filterIndex, 3u);
+    EXPECT_EQ(shellState.filterIndex, 3u);
     EXPECT_STRCASEEQ(fileName, fon.c_str());
     f = std::fopen(list.c_str(), "rb");
     char line[64] = {};

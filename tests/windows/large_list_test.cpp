@@ -51,7 +51,7 @@ protected:
             SendDlgItemMessageA(dialog, IDC_FD_PREVIEW, EM_SETSEL, 0, 7);
             SendMessageA(dialog, WM_COMMAND, IDC_FD_OK, 0);
         });
-        ReadTextFile(ToWindowRef(mainWindow));
+        ReadTextFile(ToWindowRef(shellState.mainWindow));
         ASSERT_TRUE(driver.AllDone());
     }
 
@@ -68,7 +68,7 @@ protected:
         GlobalUnlock(records);
         std::memcpy(GlobalLock(count), &n, 4);
         GlobalUnlock(count);
-        ASSERT_TRUE(OpenClipboard(mainWindow));
+        ASSERT_TRUE(OpenClipboard(shellState.mainWindow));
         EmptyClipboard();
         SetClipboardData(recordClipFormat, records);
         SetClipboardData(countClipFormat, count);
@@ -86,7 +86,7 @@ protected:
 
     // Item i drawn into a canvas as the list asks for it.
     std::vector<uint32_t> DrawItem(int32_t i) {
-        PixelCanvas canvas(200, lineHeight >= 16 ? lineHeight : 16);
+        PixelCanvas canvas(200, shellState.lineHeight >= 16 ? shellState.lineHeight : 16);
         DRAWITEMSTRUCT request = {};
         request.CtlType = ODT_LISTBOX;
         request.CtlID = ID_ENTRYLIST;
@@ -112,21 +112,21 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
                 ImportText(n);
             } else {
                 PutRecords(n);
-                SendMessageA(mainWindow, WM_COMMAND, IDM_PASTE, 0);
+                SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_PASTE, 0);
             }
             Pump();
             ASSERT_EQ(entryTable.entryCount, n);
             std::vector<std::string> expected = Names();
             ASSERT_EQ(expected.back(), NameOf(n - 1));
 
-            SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
-            SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_SHORT, 0);
+            SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+            SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_SHORT, 0);
             Pump();
             ASSERT_EQ(Items(), n);
 
             // Far items draw their own records: the same pixels as that record
             // drawn as item 1, and not those of item 1's own record.
-            listHasFocus = 1;
+            shellState.listHasFocus = 1;
             for (int32_t distant : {40000, 65541}) {
                 if (distant >= n) continue;
                 SCOPED_TRACE(distant);
@@ -149,7 +149,7 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
                 SCOPED_TRACE(item);
                 ListSetSel(ToListRef(List()), false, -1);
                 ListSetSel(ToListRef(List()), true, item);
-                SendMessageA(mainWindow, WM_COMMAND, IDM_DELETE, 0);
+                SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_DELETE, 0);
                 expected.erase(expected.begin() + item);
                 ASSERT_EQ(entryTable.entryCount, static_cast<int32_t>(expected.size()));
                 ASSERT_EQ(Items(), entryTable.entryCount);
@@ -162,10 +162,10 @@ TEST_F(LargeList, MirrorDeleteAndDrawingAtEverySize) {
             std::strcpy(fileName, out.c_str());
             ModalDriver driver;
             if (expected.size() > 32767) driver.AnswerMessage("Write Telix File");
-            WriteTelixFile(ToWindowRef(mainWindow));
+            WriteTelixFile(ToWindowRef(shellState.mainWindow));
             ListReset(ToListRef(List()));
             ReleaseTable();
-            ReadTelixFile(ToWindowRef(mainWindow));
+            ReadTelixFile(ToWindowRef(shellState.mainWindow));
             expected.resize(std::min<size_t>(expected.size(), 32767));
             EXPECT_EQ(Names(), expected);
         }
@@ -188,7 +188,7 @@ TEST_F(LargeList, CommandsChangeNothingWhileTheListDisagrees) {
         }
         ListSetSel(ToListRef(List()), true, -1);
         for (UINT command : {IDM_CUT, IDM_COPY, IDM_DELETE, IDM_PASTE}) {
-            SendMessageA(mainWindow, WM_COMMAND, command, 0);
+            SendMessageA(shellState.mainWindow, WM_COMMAND, command, 0);
             EXPECT_EQ(entryTable.entryCount, 10) << command;
             EXPECT_EQ(Names(), before) << command;
         }
@@ -197,7 +197,7 @@ TEST_F(LargeList, CommandsChangeNothingWhileTheListDisagrees) {
         for (int32_t i = 0; i < 10; ++i) ListAddItem(ToListRef(List()));
     }
     // The clipboard still holds what it held: Cut and Copy put nothing there.
-    ASSERT_TRUE(OpenClipboard(mainWindow));
+    ASSERT_TRUE(OpenClipboard(shellState.mainWindow));
     HANDLE records = GetClipboardData(recordClipFormat);
     EXPECT_EQ(records ? GlobalSize(records) : 0, kEntrySize + 4);
     CloseClipboard();

@@ -17,7 +17,7 @@ protected:
         std::strcpy(EntryAt(0)->name, "Al");
     }
 
-    int ItemHeight() const { return lineHeight >= 16 ? lineHeight : 16; }
+    int ItemHeight() const { return shellState.lineHeight >= 16 ? shellState.lineHeight : 16; }
 
     // Draws item 0 into the canvas as the list would ask for it.
     void Draw(PixelCanvas& canvas, UINT action, UINT state, int index = 0) {
@@ -49,16 +49,16 @@ std::vector<uint32_t> BadgeSheet() {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     HDC screen = GetDC(nullptr);
-    GetDIBits(screen, badgeBitmap, 0, 32, bits.data(), &info, DIB_RGB_COLORS);
+    GetDIBits(screen, shellState.badgeBitmap, 0, 32, bits.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     for (auto& p : bits) p &= 0xFFFFFF;
     return bits;
 }
 
 TEST_F(EntryList, BadgeIsTheMaskedTileOfTheBaudCode) {
-    ASSERT_NE(badgeBitmap, nullptr);
+    ASSERT_NE(shellState.badgeBitmap, nullptr);
     const std::vector<uint32_t> sheet = BadgeSheet();
-    listHasFocus = 1;
+    shellState.listHasFocus = 1;
     const uint32_t window = SysPixel(COLOR_WINDOW);
     for (int code : {0, 11, 12, 0x80, 0xFF}) {
         SCOPED_TRACE(code);
@@ -98,7 +98,7 @@ TEST_F(EntryList, SelectionIsFilledWithTheFocusAndFramedWithout) {
     const int h = ItemHeight(), w = 200;
     PixelCanvas canvas(w, h);
 
-    listHasFocus = 1;
+    shellState.listHasFocus = 1;
     canvas.Fill(GetSysColor(COLOR_WINDOW));
     Draw(canvas, ODA_SELECT, ODS_SELECTED);
     EXPECT_EQ(canvas.At(0, 0), highlight);
@@ -106,7 +106,7 @@ TEST_F(EntryList, SelectionIsFilledWithTheFocusAndFramedWithout) {
     EXPECT_EQ(canvas.At(w / 2, h / 2), highlight);
     EXPECT_GT(CountPixels(canvas, SysPixel(COLOR_HIGHLIGHTTEXT), 20), 0) << "no text in the highlight colour";
 
-    listHasFocus = 0;
+    shellState.listHasFocus = 0;
     canvas.Fill(GetSysColor(COLOR_WINDOW));
     Draw(canvas, ODA_SELECT, ODS_SELECTED);
     for (auto [x, y] : {std::pair{0, 0}, {w - 2, 0}, {0, h - 2}, {w - 2, h - 2}, {w / 2, 0}})
@@ -129,7 +129,7 @@ TEST_F(EntryList, SelectionIsFilledWithTheFocusAndFramedWithout) {
 
 TEST_F(EntryList, FocusRectangleInvertsAndComesBackOff) {
     PixelCanvas canvas(200, ItemHeight());
-    listHasFocus = 1;
+    shellState.listHasFocus = 1;
     Draw(canvas, ODA_DRAWENTIRE, 0);
     const std::vector<uint32_t> before = canvas.Pixels();
     Draw(canvas, ODA_FOCUS, ODS_FOCUS);
@@ -139,7 +139,7 @@ TEST_F(EntryList, FocusRectangleInvertsAndComesBackOff) {
 }
 
 TEST_F(EntryList, ItemsBeyondTheTableShowOnlyTheirBackground) {
-    listHasFocus = 1;
+    shellState.listHasFocus = 1;
     PixelCanvas canvas(200, ItemHeight());
     canvas.Fill(RGB(1, 2, 3));
     Draw(canvas, ODA_DRAWENTIRE, 0, 3);
@@ -185,15 +185,15 @@ TEST_F(EntryList, LongViewDrawsNineColumnsAtDigitWidthSteps) {
         std::strcpy(e.password, "pw");
         std::strcpy(e.script, "go.scr");
     }
-    listHasFocus = 1;
-    const int d = digitWidth;
+    shellState.listHasFocus = 1;
+    const int d = shellState.digitWidth;
     PixelCanvas canvas(20 + 120 * d, ItemHeight());
 
-    longView = 0;
+    shellState.longView = 0;
     Draw(canvas, ODA_DRAWENTIRE, 0);
     EXPECT_EQ(FirstInk(canvas, 20 + 25 * d, canvas.width()), -1) << "the short view draws the name only";
 
-    longView = 1;
+    shellState.longView = 1;
     Draw(canvas, ODA_DRAWENTIRE, 0);
     const int lefts[] = {0, 25, 43, 49, 56, 63, 79, 88, 102, 120};
     for (int k = 0; k < 9; ++k) {
@@ -207,7 +207,7 @@ TEST_F(EntryList, LongViewDrawsNineColumnsAtDigitWidthSteps) {
 
 TEST_F(EntryList, FontAndItemSizeComeFromTheListFont) {
     LOGFONTA font = {};
-    ASSERT_TRUE(GetObjectA(entryFont, sizeof font, &font));
+    ASSERT_TRUE(GetObjectA(shellState.entryFont, sizeof font, &font));
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -218,16 +218,16 @@ TEST_F(EntryList, FontAndItemSizeComeFromTheListFont) {
     EXPECT_EQ(font.lfWeight, 700);
     EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
 
-    EXPECT_GT(digitWidth, 0);
-    EXPECT_GE(emWidth, digitWidth);
+    EXPECT_GT(shellState.digitWidth, 0);
+    EXPECT_GE(shellState.emWidth, shellState.digitWidth);
     EXPECT_EQ(SendMessageA(List(), LB_GETITEMHEIGHT, 0, 0), ItemHeight());
 
     MEASUREITEMSTRUCT measure = {ODT_LISTBOX, ID_ENTRYLIST, 0, 0, 0, 0};
     for (int16_t height : {13, 16, 18}) {
-        lineHeight = height;
+        shellState.lineHeight = height;
         MeasureEntryItem(&measure);
         EXPECT_EQ(measure.itemHeight, height < 16 ? 16u : UINT(height));
-        EXPECT_EQ(measure.itemWidth, UINT(25 * digitWidth + 20));
+        EXPECT_EQ(measure.itemWidth, UINT(25 * shellState.digitWidth + 20));
     }
     MEASUREITEMSTRUCT other = {};
     other.CtlType = ODT_COMBOBOX;
@@ -255,11 +255,11 @@ TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
         ListSetSel(ToListRef(List()), true, 3);
         ListSetSel(ToListRef(List()), true, 30);
         SendMessageA(List(), LB_SETTOPINDEX, 20, 0);
-        SendMessageA(mainWindow, WM_COMMAND, v.command, 0);
+        SendMessageA(shellState.mainWindow, WM_COMMAND, v.command, 0);
         Pump();
         HWND list = List();
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(longView, v.flag);
+        EXPECT_EQ(shellState.longView, v.flag);
         EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 40);
         EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 0);
         EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
@@ -269,15 +269,39 @@ TEST_F(EntryList, ViewSwitchKeepsTheItemsAndDropsTheSelection) {
         RECT item;
         SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
         if (v.flag == 1) {
-            EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), v.extentEms * emWidth + 20);
+            EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), v.extentEms * shellState.emWidth + 20);
         } else {
-            EXPECT_EQ(item.right - item.left, 25 * digitWidth + 20);
+            EXPECT_EQ(item.right - item.left, 25 * shellState.digitWidth + 20);
         }
         EXPECT_EQ(GetDlgCtrlID(list), ID_ENTRYLIST);
         RECT client;
-        GetClientRect(mainWindow, &client);
+        GetClientRect(shellState.mainWindow, &client);
         EXPECT_EQ(ChildRect(list).bottom, client.bottom - 23);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The names are drawn as the chosen DOS code page reads their bytes: 0x82 is
+// é in code page 437, as 0xE9 is in 1252; drawn as 1252, 0x82 would be ‚.
+TEST_F(EntryList, NamesAreDrawnInTheChosenCodePage) {
+    shellState.listHasFocus = 1;
+    auto drawn = [&](const char* name, CodePage cp) {
+        {
+            TableLock lock;
+            std::strcpy(EntryAt(0)->name, name);
+        }
+        shellState.codePage = cp;
+        PixelCanvas canvas(200, ItemHeight());
+        canvas.Fill(GetSysColor(COLOR_WINDOW));
+        Draw(canvas, ODA_DRAWENTIRE, 0);
+        shellState.codePage = CodePage::Cp437;
+        return canvas.Pixels();
+    };
+    EXPECT_EQ(drawn("Caf\x82 M\x81ller", CodePage::Cp437), drawn("Caf\xE9 M\xFCller", CodePage::Cp1252));
+    EXPECT_NE(drawn("Caf\x82 M\x81ller", CodePage::Cp437), drawn("Caf\x82 M\x81ller", CodePage::Cp1252));
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ using MainWindow = ShellWindows;
 
 TEST_F(MainWindow, StartsEmptyInTheShortViewWithAGapAboveTheStatusBar) {
     char title[64];
-    GetWindowTextA(mainWindow, title, sizeof title);
+    GetWindowTextA(shellState.mainWindow, title, sizeof title);
     EXPECT_STREQ(title, "Dialmorph");
 
-    HMENU menu = GetMenu(mainWindow);
+    HMENU menu = GetMenu(shellState.mainWindow);
     EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_SHORT, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_LONG, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_EQ(longView, 0);
+    EXPECT_EQ(shellState.longView, 0);
     EXPECT_EQ(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
 
@@ -28,12 +28,12 @@ TEST_F(MainWindow, StartsEmptyInTheShortViewWithAGapAboveTheStatusBar) {
     EXPECT_STREQ(status, "0 Entries        ");
 
     EXPECT_EQ(GetDlgCtrlID(List()), ID_ENTRYLIST);
-    EXPECT_EQ(GetDlgCtrlID(statusBar), ID_STATUSBAR);
+    EXPECT_EQ(GetDlgCtrlID(shellState.statusBar), ID_STATUSBAR);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(List(), GWL_STYLE)) & ~WS_CLIPSIBLINGS, kShortViewStyle);
 
     RECT client;
-    GetClientRect(mainWindow, &client);
-    RECT list = ChildRect(List()), bar = ChildRect(statusBar);
+    GetClientRect(shellState.mainWindow, &client);
+    RECT list = ChildRect(List()), bar = ChildRect(shellState.statusBar);
     EXPECT_EQ(list.top, 0);
     EXPECT_EQ(list.bottom, client.bottom - 23);
     EXPECT_EQ(bar.top, client.bottom - 22);
@@ -42,15 +42,16 @@ TEST_F(MainWindow, StartsEmptyInTheShortViewWithAGapAboveTheStatusBar) {
 
 TEST_F(MainWindow, ResizeLaysTheListDownToTheStatusBar) {
     RECT window, client;
-    GetWindowRect(mainWindow, &window);
-    GetClientRect(mainWindow, &client);
+    GetWindowRect(shellState.mainWindow, &window);
+    GetClientRect(shellState.mainWindow, &client);
     int frame = (window.bottom - window.top) - client.bottom;
-    SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left, 300 + frame, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(shellState.mainWindow, nullptr, 0, 0, window.right - window.left, 300 + frame,
+                 SWP_NOMOVE | SWP_NOZORDER);
     Pump();
-    GetClientRect(mainWindow, &client);
+    GetClientRect(shellState.mainWindow, &client);
     ASSERT_EQ(client.bottom, 300);
 
-    RECT list = ChildRect(List()), bar = ChildRect(statusBar);
+    RECT list = ChildRect(List()), bar = ChildRect(shellState.statusBar);
     EXPECT_EQ(list.bottom - list.top, 278);
     EXPECT_EQ(list.right - list.left, client.right);
     EXPECT_EQ(bar.top, 278);
@@ -76,7 +77,7 @@ TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
          true, true, false, true},
         {"clipboard holds records", [](MainWindow&) { SetClipboardRecords(true); }, false, false, true, false},
     };
-    HMENU menu = GetMenu(mainWindow);
+    HMENU menu = GetMenu(shellState.mainWindow);
     auto enabled = [&](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0; };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.state);
@@ -84,7 +85,7 @@ TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
         ListReset(ToListRef(List()));
         ReleaseTable();
         c.arrange(*this);
-        SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        SendMessageA(shellState.mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
 
         EXPECT_EQ(enabled(IDM_SAVEAS), c.saveAs);
         for (UINT id : {IDM_CUT, IDM_COPY, IDM_DELETE}) EXPECT_EQ(enabled(id), c.selectionCommands) << id;
@@ -97,8 +98,8 @@ TEST_F(MainWindow, MenuStateFollowsTheTableTheSelectionAndTheClipboard) {
     SetClipboardRecords(false);
 
     // The View check marks follow the view, whichever way it was chosen.
-    longView = 1;
-    SendMessageA(mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    shellState.longView = 1;
+    SendMessageA(shellState.mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_SHORT, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_LONG, MF_BYCOMMAND) & MF_CHECKED);
 }
@@ -119,17 +120,17 @@ bool PressKey(WPARAM key) {
     BYTE keys[256] = {};  // no Shift, Ctrl or Alt held
     SetKeyboardState(keys);
     MSG msg = {};
-    msg.hwnd = mainWindow;
+    msg.hwnd = shellState.mainWindow;
     msg.message = WM_KEYDOWN;
     msg.wParam = key;
     msg.lParam = 1;
-    return TranslateAcceleratorA(mainWindow, accelTable, &msg) != 0;
+    return TranslateAcceleratorA(shellState.mainWindow, shellState.accelTable, &msg) != 0;
 }
 
 TEST_F(MainWindow, AcceleratorsOfGreyedCommandsDoNothing) {
     Load(5);
     mainProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordCommands)));
+        SetWindowLongPtrA(shellState.mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordCommands)));
     commands.clear();
 
     PressKey(VK_DELETE);
@@ -143,7 +144,7 @@ TEST_F(MainWindow, AcceleratorsOfGreyedCommandsDoNothing) {
     commands.clear();
     EXPECT_TRUE(PressKey(VK_F1));
     EXPECT_EQ(commands, std::vector<int>{IDM_HELP_CONTENTS});
-    SetWindowLongPtrA(mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainProcedure));
+    SetWindowLongPtrA(shellState.mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mainProcedure));
 }
 
 // A key with Ctrl held, as the message loop hands it to the accelerators.
@@ -152,11 +153,11 @@ bool PressCtrlKey(WPARAM key) {
     keys[VK_CONTROL] = 0x80;
     SetKeyboardState(keys);
     MSG msg = {};
-    msg.hwnd = mainWindow;
+    msg.hwnd = shellState.mainWindow;
     msg.message = WM_KEYDOWN;
     msg.wParam = key;
     msg.lParam = 1;
-    bool taken = TranslateAcceleratorA(mainWindow, accelTable, &msg) != 0;
+    bool taken = TranslateAcceleratorA(shellState.mainWindow, shellState.accelTable, &msg) != 0;
     BYTE none[256] = {};
     SetKeyboardState(none);
     return taken;
@@ -189,15 +190,15 @@ TEST_F(MainWindow, CtrlXCuts) {
 // old one had.
 TEST_F(MainWindow, TheNewListHasTheFocusAfterAViewSwitch) {
     Load(3);
-    SetForegroundWindow(mainWindow);
+    SetForegroundWindow(shellState.mainWindow);
     SetFocus(List());
     Pump();
     ASSERT_EQ(GetFocus(), List());
     for (UINT command : {IDM_VIEW_LONG, IDM_VIEW_SHORT}) {
-        SendMessageA(mainWindow, WM_COMMAND, command, 0);
+        SendMessageA(shellState.mainWindow, WM_COMMAND, command, 0);
         Pump();
         EXPECT_EQ(GetFocus(), List()) << command;
-        EXPECT_EQ(listHasFocus, 1) << command;
+        EXPECT_EQ(shellState.listHasFocus, 1) << command;
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(MainWindow, TheNewListHasTheFocusAfterAViewSwitch) {
 // last item opens nothing.
 TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
     Load(3);
-    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
     Pump();
     ListSetSel(ToListRef(List()), true, 1);
     int opened = 0;
@@ -251,8 +252,8 @@ TEST_F(MainWindow, EnterAndDoubleClickOpenEntryDataOnlyOnAnEntry) {
 // scroll the last one was left at.
 TEST_F(MainWindow, ANewDirectoryStartsAtItsFirstColumn) {
     Load(3);
-    SendMessageA(mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
-    MoveWindow(mainWindow, 0, 0, 300, 300, TRUE);
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_LONG, 0);
+    MoveWindow(shellState.mainWindow, 0, 0, 300, 300, TRUE);
     Pump();
     SendMessageA(List(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 200), 0);
     ASSERT_GT(GetScrollPos(List(), SB_HORZ), 0);
@@ -268,7 +269,7 @@ TEST_F(MainWindow, ANewDirectoryStartsAtItsFirstColumn) {
         SetDlgItemTextA(dialog, 0x47C, path.c_str());
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    SendMessageA(mainWindow, WM_COMMAND, IDM_OPEN, 0);
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_OPEN, 0);
     ASSERT_TRUE(driver.AllDone());
     ASSERT_EQ(entryTable.entryCount, 3);
     EXPECT_EQ(GetScrollPos(List(), SB_HORZ), 0);
@@ -300,15 +301,15 @@ TEST_F(MainWindow, TheHelpMessageBelongsToTheAskingWindow) {
 // The bar's pixels as they stand on the screen.
 std::vector<uint32_t> StatusPixels() {
     PixelCanvas shot(205, 22);
-    HDC bar = GetDC(statusBar);
+    HDC bar = GetDC(shellState.statusBar);
     BitBlt(shot.dc(), 0, 0, 205, 22, bar, 0, 0, SRCCOPY);
-    ReleaseDC(statusBar, bar);
+    ReleaseDC(shellState.statusBar, bar);
     return shot.Pixels();
 }
 
 void RepaintStatus() {
-    InvalidateRect(statusBar, nullptr, TRUE);
-    UpdateWindow(statusBar);
+    InvalidateRect(shellState.statusBar, nullptr, TRUE);
+    UpdateWindow(shellState.statusBar);
 }
 
 TEST_F(MainWindow, ShorterCountLeavesNoStrayCharacter) {
@@ -330,9 +331,9 @@ TEST_F(MainWindow, ShorterCountLeavesNoStrayCharacter) {
 
     // The sunken frame: dark on the left and top, light on the right and bottom.
     PixelCanvas shot(205, 22);
-    HDC bar = GetDC(statusBar);
+    HDC bar = GetDC(shellState.statusBar);
     BitBlt(shot.dc(), 0, 0, 205, 22, bar, 0, 0, SRCCOPY);
-    ReleaseDC(statusBar, bar);
+    ReleaseDC(shellState.statusBar, bar);
     EXPECT_EQ(shot.At(5, 10), SysPixel(COLOR_BTNSHADOW));
     EXPECT_EQ(shot.At(100, 2), SysPixel(COLOR_BTNSHADOW));
     EXPECT_EQ(shot.At(200, 10), SysPixel(COLOR_BTNHIGHLIGHT));
@@ -344,21 +345,21 @@ TEST_F(MainWindow, ListFocusIsTrackedFromItsNotifications) {
     Load(3);
     SetFocus(List());
     Pump();
-    EXPECT_EQ(listHasFocus, 1);
-    SetFocus(statusBar);
+    EXPECT_EQ(shellState.listHasFocus, 1);
+    SetFocus(shellState.statusBar);
     Pump();
-    EXPECT_EQ(listHasFocus, 0);
-    SetFocus(mainWindow);  // the main window hands the focus on to the list
+    EXPECT_EQ(shellState.listHasFocus, 0);
+    SetFocus(shellState.mainWindow);  // the main window hands the focus on to the list
     Pump();
     EXPECT_EQ(GetFocus(), List());
-    EXPECT_EQ(listHasFocus, 1);
+    EXPECT_EQ(shellState.listHasFocus, 1);
 }
 
 TEST_F(MainWindow, ExitEndsAtOnceAndReleasesTheTable) {
     Load(4);
-    SendMessageA(mainWindow, WM_COMMAND, IDM_EXIT, 0);
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_EXIT, 0);
     Pump();
-    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_FALSE(IsWindow(shellState.mainWindow));
     EXPECT_EQ(quitCode_, 0);
     EXPECT_EQ(entryTable.entryBlock, 0u);
     EXPECT_EQ(entryTable.entryCount, 0);
@@ -386,7 +387,7 @@ TEST_F(MainWindow, AboutBoxEndsWithOkAndWithEscape) {
         aboutCaption.clear();
         aboutHasOk = false;
         SetTimer(nullptr, 0, 50, EndAbout);
-        EXPECT_EQ(DialogBoxA(appInstance, "Help_About", mainWindow, AboutDlgProc), 1);
+        EXPECT_EQ(DialogBoxA(shellState.appInstance, "Help_About", shellState.mainWindow, AboutDlgProc), 1);
         EXPECT_EQ(aboutCaption, "About ZOLK");
         EXPECT_TRUE(aboutHasOk);
     }
@@ -398,6 +399,30 @@ TEST_F(MainWindow, EveryHelpRequestHasItsPageNextToTheProgram) {
         ASSERT_TRUE(HelpPagePath(page, path, sizeof path));
         EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The View menu's code page changes how the texts are drawn, nothing else:
+// the selection and the view stay, and the menu ticks the choice.
+TEST_F(MainWindow, CodePageChoiceKeepsSelectionAndView) {
+    Load(3);
+    ListSetSel(ToListRef(List()), true, 1);
+    HMENU menu = GetMenu(shellState.mainWindow);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp437) << "DOS texts by default";
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_CP1252, 0);
+    SendMessageA(shellState.mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp1252);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_CP1252, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, IDM_VIEW_CP437, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(ListGetSel(ToListRef(List()), 1), 1);
+    EXPECT_EQ(shellState.longView, 0);
+    SendMessageA(shellState.mainWindow, WM_COMMAND, IDM_VIEW_CP437, 0);
+    SendMessageA(shellState.mainWindow, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(shellState.codePage, CodePage::Cp437);
+    EXPECT_TRUE(GetMenuState(menu, IDM_VIEW_CP437, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 }  // namespace

@@ -73,12 +73,12 @@ public:
     static RECT ChildRect(HWND child) {
         RECT r;
         GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&r), 2);
+        MapWindowPoints(nullptr, shellState.mainWindow, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
 
     static void SetClipboardRecords(bool present) {
-        ASSERT_TRUE(OpenClipboard(mainWindow));
+        ASSERT_TRUE(OpenClipboard(shellState.mainWindow));
         EmptyClipboard();
         if (present) {
             HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kEntrySize + 4);
