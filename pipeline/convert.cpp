@@ -35,7 +35,8 @@ int SortCommand(SortKey key) {
 
 std::string DedupeKey(const WideEntry& w) {
     if (w.connection == "modem") return "modem|" + w.address;
-    return w.connection + "|" + lists::Lower(w.address) + "|" + std::to_string(w.port ? w.port : UsualPort(w.connection));
+    return w.connection + "|" + lists::Lower(w.address) + "|" +
+           std::to_string(w.port ? w.port : UsualPort(w.connection));
 }
 
 template <typename T, typename KeyOf>

@@ -72,7 +72,8 @@ PhoneBookPlan::PhoneBookPlan(const std::vector<PhoneBookLine>& existing, size_t 
     : phoneWidth_(phoneWidth), next_(kFirstNumber), low_(kFirstNumber) {
     for (const PhoneBookLine& l : existing) {
         bool shadowed = !used_.insert(l.number).second;  // DOSBox dials the first line of a number
-        if (lists::AllDigits(l.number) && l.number.size() <= 11) next_ = std::max<uint64_t>(next_, std::stoull(l.number) + 1);
+        if (lists::AllDigits(l.number) && l.number.size() <= 11)
+            next_ = std::max<uint64_t>(next_, std::stoull(l.number) + 1);
         std::string host;
         uint32_t port = 0;
         if (shadowed || l.number.size() > phoneWidth_ || !SplitHostPort(l.address, host, port)) continue;
