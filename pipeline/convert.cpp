@@ -164,23 +164,24 @@ struct Conversion {
     Status WriteRecords(std::vector<DirEntry>& records) {
         if (int key = SortCommand(options.sort))
             SortRecords(records.data(), static_cast<uint32_t>(records.size()), key);
+        DirectoryWrite w = to.buildDirectory(records);
         if (options.report) {
             std::string text;
             if (Status s = DirectoryLossReport(records, to, options.codePage, text); !s.ok()) return s;
             Tell(std::move(text));
         } else {
             // What the report would tell is counted anyway, so that a loss is
-            // never silent.
+            // never silent; the file just made is what is read back.
             std::vector<std::string> words;
             size_t written = 0;
-            if (Status s = DirectoryLosses(records, to, options.codePage, words, written, false); !s.ok()) return s;
+            if (Status s = DirectoryLosses(records, to, options.codePage, words, written, false, &w.bytes); !s.ok())
+                return s;
             size_t lossy = 0;
             for (size_t i = 0; i < written; ++i) lossy += !words[i].empty();
             if (lossy)
                 Warn(std::string(to.name) + ": " + std::to_string(lossy) +
                      (lossy == 1 ? " entry loses something" : " entries lose something") + " (--report tells what)");
         }
-        DirectoryWrite w = to.buildDirectory(records);
         out.written = records.size() - w.dropped;
         WarnDropped(out.written, w.dropped);
         out.bytes = std::move(w.bytes);
@@ -312,7 +313,9 @@ struct Conversion {
         // What the DOS format itself loses of each record, told with the entry.
         std::vector<std::string> dosWords;
         size_t written = 0;
-        if (Status s = DirectoryLosses(records, to, cp, dosWords, written, options.report); !s.ok()) return s;
+        DirectoryWrite built = to.buildDirectory(records);
+        if (Status s = DirectoryLosses(records, to, cp, dosWords, written, options.report, &built.bytes); !s.ok())
+            return s;
         for (size_t r = 0; r < written; ++r)
             if (!dosWords[r].empty()) losses[entryOf[r]].push_back(dosWords[r]);
         std::vector<bool> dropped(entries.size());
@@ -377,10 +380,9 @@ struct Conversion {
         }
         entries.clear();
         entries.shrink_to_fit();
-        DirectoryWrite w = to.buildDirectory(records);
-        out.written = records.size() - w.dropped;
-        WarnDropped(out.written, w.dropped);
-        out.bytes = std::move(w.bytes);
+        out.written = records.size() - built.dropped;
+        WarnDropped(out.written, built.dropped);
+        out.bytes = std::move(built.bytes);
         return {};
     }
 };

@@ -19,8 +19,10 @@ void AppendWide(const Entries& in, CodePage codePage, const std::unordered_map<s
 // was), and how many records the file holds.  Every answer comes from the
 // format's own value functions.  Without `exactWords` the words may say
 // "becomes" where the format drops a field: enough to count, quicker to make.
+// `built` (may be null): the bytes the writer already made of `records`.
 Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage codePage,
-                       std::vector<std::string>& words, size_t& written, bool exactWords);
+                       std::vector<std::string>& words, size_t& written, bool exactWords,
+                       const std::string* built = nullptr);
 // The same as the report's lines: one per entry that does not come back as it
 // was, then a summary.
 Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage codePage,

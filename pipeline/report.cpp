@@ -191,7 +191,12 @@ public:
     // reader's message, when reading fails; what the writer cannot hold is
     // expected here and not told.
     bool Run(const std::vector<DirEntry>& records, std::vector<DirEntry>& back) {
-        DirectoryRead r = type_.parseDirectory(type_.buildDirectory(records).bytes);
+        return Parse(type_.buildDirectory(records).bytes, back);
+    }
+
+    // Reads back bytes the writer already made of the records.
+    bool Parse(std::string_view bytes, std::vector<DirEntry>& back) {
+        DirectoryRead r = type_.parseDirectory(bytes);
         if (r.error) {
             error_ = DesignMessage(type_.readCaption, r.error);
             return false;
@@ -285,7 +290,7 @@ std::string EntryWords(const DirEntry& before, const DirEntry& after, const bool
 
 // The report's lines for `records`, and how many of them the file takes.
 bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp, std::vector<EntryLoss>& losses,
-             size_t& written, bool exactWords) {
+             size_t& written, bool exactWords, const std::string* built) {
     // Nothing to lose; and a Telix file of no entries does not even read back.
     written = 0;
     if (records.empty()) return true;
@@ -298,11 +303,14 @@ bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp,
     // The whole table first: when every entry comes back, the file holds them
     // all in order and each pairs with its own.
     std::vector<DirEntry> whole;
-    if (!trip.Run(records, whole)) return false;
+    if (built ? !trip.Parse(*built, whole) : !trip.Run(records, whole)) return false;
     if (whole.size() == records.size()) {
         written = records.size();
         for (size_t i = 0; i < records.size(); ++i)
-            if (std::string words = EntryWords(records[i], whole[i], kept, cp); !words.empty())
+            // The same bytes lose nothing: most entries, and no words to make.
+            if (std::memcmp(&records[i], &whole[i], sizeof(DirEntry)) == 0)
+                continue;
+            else if (std::string words = EntryWords(records[i], whole[i], kept, cp); !words.empty())
                 losses.push_back({i, words});
         return true;
     }
@@ -329,7 +337,7 @@ bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp,
 }  // namespace
 
 Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp,
-                       std::vector<std::string>& words, size_t& written, bool exactWords) {
+                       std::vector<std::string>& words, size_t& written, bool exactWords, const std::string* built) {
     std::vector<EntryLoss> losses;
     written = 0;
     RoundTrip trip(to);
@@ -337,8 +345,8 @@ Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to,
     // has room for need measuring (a million-line text list into Telix).
     if (to.capacity && records.size() > to.capacity) {
         const std::vector<DirEntry> head(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(to.capacity));
-        if (!Compare(trip, head, cp, losses, written, exactWords)) return Status::Fail(trip.Error());
-    } else if (!Compare(trip, records, cp, losses, written, exactWords)) {
+        if (!Compare(trip, head, cp, losses, written, exactWords, built)) return Status::Fail(trip.Error());
+    } else if (!Compare(trip, records, cp, losses, written, exactWords, built)) {
         return Status::Fail(trip.Error());
     }
     words.assign(records.size(), "");
@@ -350,7 +358,7 @@ Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to,
 Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp, std::string& text) {
     std::vector<std::string> words;
     size_t written = 0;
-    if (Status s = DirectoryLosses(records, to, cp, words, written, true); !s.ok()) return s;
+    if (Status s = DirectoryLosses(records, to, cp, words, written, true, nullptr); !s.ok()) return s;
     size_t lossy = 0;
     for (size_t i = 0; i < written; ++i) {
         if (words[i].empty()) continue;

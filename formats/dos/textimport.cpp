@@ -38,9 +38,14 @@ template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
     const size_t n = text.size();
     size_t start = 0;
+    const char* base = text.data();
     while (start <= n) {
-        size_t end = start;
-        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        // The library's vector scans find the break: a line of a big list is
+        // short, and most end in LF or CR LF.
+        const void* lf = start < n ? std::memchr(base + start, '\n', n - start) : nullptr;
+        size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : n;
+        if (const void* cr = end > start ? std::memchr(base + start, '\r', end - start) : nullptr)
+            end = static_cast<size_t>(static_cast<const char*>(cr) - base);
         take(text.substr(start, end - start));
         start = end + (end + 1 < n && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
