@@ -26,8 +26,10 @@ namespace cli {
 
 const std::vector<ListType>& ListTypes() {
     // Our own CSV before the Guide's: its header is exact, the Guide's is
-    // found by column names.
+    // found by column names.  IcyTerm first: its [[addresses]] tables with an
+    // address key would pass for SyncTERM sections.
     static const std::vector<ListType> types = {
+        {"icyterm", ParseIcyTerm, WriteIcyTerm, LooksLikeIcyTerm},
         {"syncterm", ParseSyncTerm, WriteSyncTerm, LooksLikeSyncTerm},
         {"qodem", ParseQodem, WriteQodem, LooksLikeQodem},
         {"csv", ParseCsv, WriteCsv, LooksLikeCsv},
@@ -146,6 +148,8 @@ int ResolveInput(const std::string& from, const std::string& arg, const ListType
         list = FindListType("json");
     else if (EndsWith(arg, ".csv"))
         list = FindListType("csv");
+    else if (EndsWith(arg, ".toml"))
+        list = FindListType("icyterm");
     return 0;
 }
 

@@ -1,0 +1,1173 @@
+// IcyTerm's phonebook.toml: every generation read (the first one without a
+// version, the hand-written files of 0.7.x, the strict serde files of 0.8 and
+// later), and the 0.8 form written, which IcyTerm refuses whole for a single
+// value it does not know -- so nothing is written that it would not know.
+//
+// TOML itself is read by toml++ (exceptions off: a failed parse is a value);
+// the writer is our own, so that key order, spellings and string forms are
+// IcyTerm's.
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#define TOML_ENABLE_WINDOWS_COMPAT 0
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "formats/listutil.h"
+#include "formats/lists.h"
+#include "model/wideconvert.h"
+
+namespace {
+
+using namespace lists;
+
+constexpr std::string_view kPrefix = "icyterm.";
+// The time of day of last_call, which WideEntry::lastCall (a date) has no room for.
+constexpr std::string_view kTimeExtra = "icyterm.last_call_time";
+constexpr std::string_view kVersion = "1.1.0";
+constexpr size_t kMaxEntryNotes = 1000;
+
+// ---- The keys of an entry
+
+enum class Kind { Name, Address, Protocol, User, Password, Comment, Text, Bool, Enum, Baud, Date, Count, Duration, Palette };
+
+struct KeyDef {
+    std::string_view name;
+    Kind kind;
+    std::string_view fallback;  // IcyTerm's value when the key is absent (not written)
+};
+
+// In the order IcyTerm's Address struct is written (system_name and address
+// first, the rest as the 0.8 table has them).
+constexpr std::array<KeyDef, 28> kKeys = {{
+    {"system_name", Kind::Name, ""},
+    {"address", Kind::Address, ""},
+    {"protocol", Kind::Protocol, "Telnet"},
+    {"modem_id", Kind::Text, ""},
+    {"is_favored", Kind::Bool, "false"},
+    {"user_name", Kind::User, ""},
+    {"password", Kind::Password, ""},
+    {"auto_login", Kind::Text, ""},
+    {"comment", Kind::Comment, ""},
+    {"proxy_command", Kind::Text, ""},
+    {"ssh_private_key", Kind::Text, ""},
+    {"ssh_authentication", Kind::Enum, "password"},
+    {"terminal_type", Kind::Enum, "Ansi"},
+    {"screen_mode", Kind::Enum, "Vga(80, 25)"},
+    {"ansi_music", Kind::Enum, "Off"},
+    {"baud_emulation", Kind::Baud, ""},
+    {"ice_mode", Kind::Bool, "false"},
+    {"font_name", Kind::Text, ""},
+    {"custom_palette", Kind::Palette, ""},
+    {"created", Kind::Date, ""},
+    {"updated", Kind::Date, ""},
+    {"last_call", Kind::Date, ""},
+    {"number_of_calls", Kind::Count, ""},
+    {"uploaded_bytes", Kind::Count, ""},
+    {"downloaded_bytes", Kind::Count, ""},
+    {"overall_duration", Kind::Duration, ""},
+    {"last_call_duration", Kind::Duration, ""},
+    {"mouse_reporting_enabled", Kind::Bool, "true"},
+}};
+// lf_expand_off comes last; kept apart so the array above stays readable.
+constexpr KeyDef kLfExpandOff = {"lf_expand_off", Kind::Bool, "false"};
+constexpr size_t kKeyCount = kKeys.size() + 1;
+
+const KeyDef* FindKey(std::string_view name, size_t* rank = nullptr) {
+    for (size_t i = 0; i < kKeys.size(); ++i)
+        if (kKeys[i].name == name) {
+            if (rank) *rank = i;
+            return &kKeys[i];
+        }
+    if (name == kLfExpandOff.name) {
+        if (rank) *rank = kKeys.size();
+        return &kLfExpandOff;
+    }
+    return nullptr;
+}
+
+// Protocols: IcyTerm's spelling and the connection here.
+struct Protocol {
+    std::string_view name;
+    std::string_view connection;
+    uint32_t port;  // what IcyTerm connects to without one
+};
+constexpr std::array<Protocol, 10> kProtocols = {{{"Telnet", "telnet", 23},
+                                                  {"Raw", "raw", 23},
+                                                  {"SSH", "ssh", 22},
+                                                  {"Modem", "modem", 0},
+                                                  {"Serial", "serial", 0},
+                                                  {"Websocket", "websocket", 80},
+                                                  {"SecureWebsocket", "securewebsocket", 443},
+                                                  {"Rlogin", "rlogin", 513},
+                                                  {"RloginSwapped", "rloginreversed", 513},
+                                                  {"Channel", "channel", 23}}};
+
+const Protocol* ProtocolNamed(std::string_view name) {
+    for (const Protocol& p : kProtocols)
+        if (EqualsNoCase(name, p.name)) return &p;
+    return nullptr;
+}
+
+const Protocol* ProtocolOfConnection(std::string_view connection) {
+    for (const Protocol& p : kProtocols)
+        if (connection == p.connection) return &p;
+    return nullptr;
+}
+
+// Modem and serial entries hold a number or a device, never host:port.
+bool WholeAddress(std::string_view connection) { return connection == "modem" || connection == "serial"; }
+
+constexpr std::array<std::string_view, 11> kTerminals = {"Ansi",     "Utf8Ansi", "Avatar", "Ascii",
+                                                         "PETscii",  "ATAscii",  "ViewData", "Mode7",
+                                                         "Rip",      "Skypix",   "AtariST"};
+constexpr std::array<std::string_view, 4> kSshAuth = {"password", "private_key", "agent", "auto"};
+constexpr std::array<std::string_view, 4> kMusic = {"Off", "Conflicting", "Banana", "Both"};
+constexpr std::array<std::string_view, 9> kPlainModes = {"Default", "Vic",  "Antic", "XEP80", "Videotex",
+                                                         "Mode7",   "Rip", "SkyPix", "AtariST"};
+
+// The DOS terminal of an IcyTerm terminal type, and back.
+constexpr uint8_t kAnsiBbs = 4, kAvatar = 5, kTty = 10;
+uint8_t TerminalCodeOf(std::string_view type) {
+    if (type == "Avatar") return kAvatar;
+    if (type == "Ascii") return kTty;
+    return kAnsiBbs;
+}
+
+template <size_t N>
+std::optional<std::string_view> OneOf(std::string_view value, const std::array<std::string_view, N>& names) {
+    for (std::string_view n : names)
+        if (EqualsNoCase(value, n)) return n;
+    return std::nullopt;
+}
+
+bool IsDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A decimal number of at most `max`, or nullopt.
+std::optional<uint64_t> Decimal(std::string_view s, uint64_t max) {
+    if (!IsDigits(s) || s.size() > 20) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : s) {
+        uint64_t d = static_cast<uint64_t>(c - '0');
+        if (v > (max - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+// "Vga(80, 25)" and the other screen modes, any case and spacing, in IcyTerm
+// 0.8's spelling.
+std::optional<std::string> ScreenMode(std::string_view v) {
+    std::string s;
+    for (char c : v)
+        if (c != ' ' && c != '\t') s += c;
+    if (auto plain = OneOf(s, kPlainModes)) return std::string(*plain);
+    size_t open = s.find('(');
+    if (open == std::string::npos || s.back() != ')') return std::nullopt;
+    std::string_view head = std::string_view(s).substr(0, open);
+    std::string_view args = std::string_view(s).substr(open + 1, s.size() - open - 2);
+    size_t comma = args.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::string_view a = args.substr(0, comma), b = args.substr(comma + 1);
+    if (EqualsNoCase(head, "Vga") || EqualsNoCase(head, "Unicode")) {
+        auto w = Decimal(a, 65535), h = Decimal(b, 65535);
+        if (!w || !h || !*w || !*h) return std::nullopt;
+        return std::string(EqualsNoCase(head, "Vga") ? "Vga(" : "Unicode(") + std::to_string(*w) + ", " +
+               std::to_string(*h) + ")";
+    }
+    if (EqualsNoCase(head, "AtariST")) {
+        constexpr std::array<std::string_view, 3> kRes = {"Low", "Medium", "High"};
+        constexpr std::array<std::string_view, 2> kFlag = {"true", "false"};
+        auto res = OneOf(a, kRes);
+        auto flag = OneOf(b, kFlag);
+        if (!res || !flag) return std::nullopt;
+        return "AtariST(" + std::string(*res) + ", " + std::string(*flag) + ")";
+    }
+    return std::nullopt;
+}
+
+// ---- Dates: RFC 3339, any offset, kept as UTC the way IcyTerm writes them
+
+struct Moment {
+    Date date;
+    int64_t seconds = 0;  // of the day
+    uint32_t nanos = 0;
+};
+
+int Two(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+bool DigitsAt(std::string_view s, std::initializer_list<size_t> at) {
+    for (size_t i : at)
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// "YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM)", T and Z in either case or a
+// blank for T; turned into UTC.
+std::optional<Moment> ParseMoment(std::string_view s) {
+    if (s.size() < 20 || !DigitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) || s[4] != '-' ||
+        s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' || s[16] != ':')
+        return std::nullopt;
+    int year = Two(s, 0) * 100 + Two(s, 2), month = Two(s, 5), day = Two(s, 8);
+    int hour = Two(s, 11), minute = Two(s, 14), second = Two(s, 17);
+    if (!IsValidDate(year, month, day) || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    size_t i = 19;
+    uint32_t nanos = 0;
+    if (s[i] == '.') {
+        size_t start = ++i, scale = 100000000;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            if (scale) nanos += static_cast<uint32_t>(s[i] - '0') * static_cast<uint32_t>(scale);
+            scale /= 10;
+            ++i;
+        }
+        if (i == start) return std::nullopt;
+    }
+    int64_t offset = 0;
+    std::string_view zone = s.substr(i);
+    if (zone == "Z" || zone == "z") {
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':' &&
+               DigitsAt(zone, {1, 2, 4, 5}) && Two(zone, 1) < 24 && Two(zone, 4) < 60) {
+        offset = (Two(zone, 1) * 60 + Two(zone, 4)) * 60 * (zone[0] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    // A leap second is held as the last second plus a second of nanoseconds by
+    // chrono; here it is simply the next second's start less nothing: kept as :59.
+    if (second == 60) second = 59;
+    int64_t total = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    int64_t days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+    Moment m;
+    m.date = CivilFromDays(days);
+    m.seconds = total - days * 86400;
+    m.nanos = nanos;
+    if (!IsValidDate(m.date.year, m.date.month, m.date.day)) return std::nullopt;
+    return m;
+}
+
+// HH:MM:SS and the fraction as chrono writes it: none, or 3, 6 or 9 digits.
+std::string ClockText(const Moment& m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(m.seconds / 3600),
+                  static_cast<int>(m.seconds / 60 % 60), static_cast<int>(m.seconds % 60));
+    std::string out = buf;
+    if (m.nanos) {
+        std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(m.nanos));
+        size_t digits = m.nanos % 1000000 == 0 ? 3 : m.nanos % 1000 == 0 ? 6 : 9;
+        out += '.';
+        out.append(buf, digits);
+    }
+    return out;
+}
+
+std::string MomentText(const Moment& m) { return IsoDate(m.date) + "T" + ClockText(m) + "Z"; }
+
+// ---- TOML text of values (for keys kept as they are)
+
+std::string FloatText(double d) {
+    if (d != d) return "nan";
+    if (d == std::numeric_limits<double>::infinity()) return "inf";
+    if (d == -std::numeric_limits<double>::infinity()) return "-inf";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    std::string s(buf, r.ptr);
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    // TOML wants a digit after the point and no bare exponent without a sign
+    // issue: to_chars gives "1e+20", which TOML reads.
+    return s;
+}
+
+std::string DateText(const toml::date& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", unsigned{d.year}, unsigned{d.month}, unsigned{d.day});
+    return buf;
+}
+
+std::string TimeText(const toml::time& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", unsigned{t.hour}, unsigned{t.minute}, unsigned{t.second});
+    std::string out = buf;
+    if (t.nanosecond) {
+        std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(t.nanosecond));
+        std::string frac = buf;
+        frac.resize(frac.find_last_not_of('0') + 1);
+        out += "." + frac;
+    }
+    return out;
+}
+
+std::string DateTimeText(const toml::date_time& dt) {
+    std::string out = DateText(dt.date) + "T" + TimeText(dt.time);
+    if (dt.offset) {
+        int minutes = dt.offset->minutes;
+        if (minutes == 0) {
+            out += 'Z';
+        } else {
+            char buf[16];
+            int a = minutes < 0 ? -minutes : minutes;
+            std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A string as IcyTerm 0.8's writer picks its form: "..." when nothing needs an
+// escape, '...' when only quotes or backslashes would, a multi-line form for
+// text with line breaks, else an escaped "...".
+std::string StringText(std::string_view s) {
+    bool backslash = false, dquote = false, squote = false, control = false, lineControl = false;
+    bool newline = false;
+    for (unsigned char c : s) {
+        backslash |= c == '\\';
+        dquote |= c == '"';
+        squote |= c == '\'';
+        if (IsControl(c)) {
+            control = true;
+            if (c == '\n')
+                newline = true;
+            else if (c != '\t')
+                lineControl = true;
+        }
+    }
+    if (!backslash && !dquote && !control) return "\"" + std::string(s) + "\"";
+    if (!squote && !control) return "'" + std::string(s) + "'";
+    if (newline && !lineControl) {
+        // The line break after the opening quotes is dropped by every reader.
+        if (!backslash && s.find("\"\"\"") == std::string_view::npos && s.back() != '"')
+            return "\"\"\"\n" + std::string(s) + "\"\"\"";
+        if (s.find("'''") == std::string_view::npos && s.back() != '\'') return "'''\n" + std::string(s) + "'''";
+    }
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (IsControl(c)) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+bool IsBareKey(std::string_view k) {
+    return !k.empty() && std::all_of(k.begin(), k.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::string KeyText(std::string_view k) { return IsBareKey(k) ? std::string(k) : StringText(k); }
+
+// One line of TOML for any value: inline arrays and tables.
+std::string ValueText(const toml::node& n) {
+    switch (n.type()) {
+    case toml::node_type::string: return StringText(n.as_string()->get());
+    case toml::node_type::integer: return std::to_string(n.as_integer()->get());
+    case toml::node_type::floating_point: return FloatText(n.as_floating_point()->get());
+    case toml::node_type::boolean: return n.as_boolean()->get() ? "true" : "false";
+    case toml::node_type::date: return DateText(n.as_date()->get());
+    case toml::node_type::time: return TimeText(n.as_time()->get());
+    case toml::node_type::date_time: return DateTimeText(n.as_date_time()->get());
+    case toml::node_type::array: {
+        std::string out = "[";
+        bool first = true;
+        for (const toml::node& item : *n.as_array()) {
+            out += first ? "" : ", ";
+            out += ValueText(item);
+            first = false;
+        }
+        return out + "]";
+    }
+    case toml::node_type::table: {
+        std::string out = "{";
+        bool first = true;
+        for (auto&& [k, v] : *n.as_table()) {
+            out += first ? " " : ", ";
+            out += KeyText(k.str()) + " = " + ValueText(v);
+            first = false;
+        }
+        return out + (first ? "}" : " }");
+    }
+    default: return "";
+    }
+}
+
+// ---- UTF-8, which TOML requires of every text
+
+size_t Utf8Length(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
+    if (c == 0xED && b(i + 1) > 0x9F) return 0;  // surrogate
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+    if (c == 0xF4 && b(i + 1) > 0x8F) return 0;  // above U+10FFFF
+    return n;
+}
+
+// The text with every byte that is no UTF-8 replaced by U+FFFD; `changed` tells.
+std::string ValidUtf8(std::string_view s, bool& changed) {
+    changed = false;
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = Utf8Length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            changed = true;
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+// ---- Values of the known keys, checked the same way when read and when written
+
+struct Canon {
+    std::string value;  // the extras' text; empty = IcyTerm's default
+    std::string why;    // when the value cannot be used
+};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The value of a known key that keeps to the extras, as its extras text, from
+// a node of the file or of an extras text made into one.
+Canon CanonOf(const KeyDef& key, const toml::node& n) {
+    Canon c;
+    auto wrongType = [&](const char* wanted) {
+        c.why = std::string("is not ") + wanted;
+        return c;
+    };
+    switch (key.kind) {
+    case Kind::Text:
+        if (!n.is_string()) return wrongType("a text");
+        c.value = n.as_string()->get();
+        return c;
+    case Kind::Bool:
+        if (!n.is_boolean()) return wrongType("true or false");
+        c.value = n.as_boolean()->get() ? "true" : "false";
+        if (c.value == key.fallback) c.value.clear();
+        return c;
+    case Kind::Enum: {
+        if (!n.is_string()) return wrongType("a text");
+        const std::string& v = n.as_string()->get();
+        std::optional<std::string> spelled;
+        if (key.name == "terminal_type") {
+            if (auto t = OneOf(v, kTerminals)) spelled = std::string(*t);
+        } else if (key.name == "ssh_authentication") {
+            if (auto t = OneOf(v, kSshAuth)) spelled = std::string(*t);
+        } else if (key.name == "ansi_music") {
+            if (auto t = OneOf(v, kMusic)) spelled = std::string(*t);
+        } else if (key.name == "screen_mode") {
+            spelled = ScreenMode(v);
+        }
+        if (!spelled) {
+            c.why = Quoted(v) + " is not one of IcyTerm's values";
+            return c;
+        }
+        if (*spelled != key.fallback) c.value = *spelled;
+        return c;
+    }
+    case Kind::Baud: {
+        // An integer (0 is off), "Off" in any case, "9600" or "Rate(9600)".
+        std::optional<uint64_t> rate;
+        if (n.is_integer()) {
+            int64_t v = n.as_integer()->get();
+            if (v >= 0 && v <= 0xFFFFFFFF) rate = static_cast<uint64_t>(v);
+        } else if (n.is_string()) {
+            std::string_view v = n.as_string()->get();
+            if (EqualsNoCase(v, "Off"))
+                rate = 0;
+            else if (StartsWithNoCase(v, "Rate(") && v.back() == ')')
+                rate = Decimal(v.substr(5, v.size() - 6), 0xFFFFFFFF);
+            else
+                rate = Decimal(v, 0xFFFFFFFF);
+        }
+        if (!rate) {
+            c.why = "is not Off or a rate";
+            return c;
+        }
+        if (*rate) c.value = std::to_string(*rate);
+        return c;
+    }
+    case Kind::Date: {
+        std::string text;
+        if (n.is_string())
+            text = n.as_string()->get();
+        else if (n.is_date_time())
+            text = DateTimeText(n.as_date_time()->get());
+        else
+            return wrongType("a date and time");
+        auto m = ParseMoment(text);
+        if (!m) {
+            c.why = Quoted(text) + " is not an RFC 3339 date and time IcyTerm reads";
+            return c;
+        }
+        c.value = MomentText(*m);
+        return c;
+    }
+    case Kind::Count: {
+        if (!n.is_integer() || n.as_integer()->get() < 0) return wrongType("a count (a whole number, 0 or more)");
+        if (n.as_integer()->get() > 0) c.value = std::to_string(n.as_integer()->get());
+        return c;
+    }
+    case Kind::Duration: {
+        // chrono's TimeDelta: [seconds, nanoseconds], at most i64::MAX milliseconds.
+        const toml::array* a = n.as_array();
+        constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;
+        if (!a || a->size() != 2 || !(*a)[0].is_integer() || !(*a)[1].is_integer())
+            return wrongType("[seconds, nanoseconds]");
+        int64_t s = (*a)[0].as_integer()->get(), ns = (*a)[1].as_integer()->get();
+        if (ns < 0 || ns > 999999999 || s > kMaxSeconds || s < -kMaxSeconds) {
+            c.why = "is out of the range of a duration";
+            return c;
+        }
+        if (s || ns) c.value = "[" + std::to_string(s) + ", " + std::to_string(ns) + "]";
+        return c;
+    }
+    case Kind::Palette: {
+        const toml::array* a = n.as_array();
+        if (!a) return wrongType("a list of [r, g, b]");
+        std::string out = "[";
+        for (const toml::node& item : *a) {
+            const toml::array* rgb = item.as_array();
+            if (!rgb || rgb->size() != 3) return wrongType("a list of [r, g, b]");
+            out += out.size() > 1 ? ", [" : "[";
+            for (size_t k = 0; k < 3; ++k) {
+                const toml::node& v = (*rgb)[k];
+                if (!v.is_integer() || v.as_integer()->get() < 0 || v.as_integer()->get() > 255)
+                    return wrongType("a list of [r, g, b] of 0-255");
+                out += (k ? ", " : "") + std::to_string(v.as_integer()->get());
+            }
+            out += "]";
+        }
+        c.value = out + "]";
+        return c;
+    }
+    default: return c;
+    }
+}
+
+// An extras text made back into a node of the kind its key holds.
+std::optional<toml::table> NodeOfText(const KeyDef* key, const std::string& text) {
+    toml::table t;
+    Kind kind = key ? key->kind : Kind::Palette;
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Enum:
+    case Kind::Date: t.insert("v", text); return t;
+    case Kind::Bool:
+        if (text != "true" && text != "false") return std::nullopt;
+        t.insert("v", text == "true");
+        return t;
+    case Kind::Baud:
+    case Kind::Count:
+        if (auto v = Decimal(text, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
+            t.insert("v", static_cast<int64_t>(*v));
+        else
+            t.insert("v", text);
+        return t;
+    default: {
+        // Arrays and the values of keys unknown today: TOML text.
+        toml::parse_result r = toml::parse("v = " + text);
+        if (!r) return std::nullopt;
+        toml::table parsed = std::move(r).table();
+        if (parsed.size() != 1 || !parsed.contains("v")) return std::nullopt;
+        return parsed;
+    }
+    }
+}
+
+// ---- Reading
+
+std::string LineOf(const toml::node& n) { return "line " + std::to_string(n.source().begin.line); }
+
+struct Reader {
+    ListReadResult& result;
+    size_t entryNotes = 0;
+    // What WebSocket(true) means: 0.7.4 took it for secure, 0.7.5-0.7.13 for plain.
+    enum class Ws { Unknown, TrueIsSecure, TrueIsPlain } ws = Ws::Unknown;
+    bool wsNoted = false;
+
+    void NoteAt(size_t entry, const toml::node& n, std::string text) {
+        if (++entryNotes <= kMaxEntryNotes) Note(result.notes, entry, LineNote(n.source().begin.line, text));
+    }
+
+    void Entry(const toml::table& t, size_t index);
+    void Address(WideEntry& e, std::string_view address, const toml::node& n, size_t index);
+};
+
+// The connection of a protocol spelling of any generation; nullopt when unknown.
+std::optional<std::string> ConnectionOf(std::string_view v, Reader& r, const toml::node& n, size_t index) {
+    if (const Protocol* p = ProtocolNamed(v)) return std::string(p->connection);
+    bool flag = EqualsNoCase(v, "WebSocket(true)");
+    if (!flag && !EqualsNoCase(v, "WebSocket(false)")) return std::nullopt;
+    bool secure;
+    if (r.ws == Reader::Ws::TrueIsSecure) {
+        secure = flag;
+    } else {
+        secure = !flag;
+        if (r.ws == Reader::Ws::Unknown && !r.wsNoted) {
+            r.wsNoted = true;
+            r.NoteAt(index, n,
+                     "WebSocket(true) meant a secure connection in IcyTerm 0.7.4 and a plain one in 0.7.5-0.7.13; "
+                     "nothing in this file tells which wrote it, so it is read as 0.7.5-0.7.13 meant it");
+        }
+    }
+    return std::string(secure ? "securewebsocket" : "websocket");
+}
+
+void Reader::Address(WideEntry& e, std::string_view a, const toml::node& n, size_t index) {
+    if (WholeAddress(e.connection)) {
+        e.address.assign(a);
+        return;
+    }
+    // A URL: its scheme says the protocol.
+    static constexpr std::pair<std::string_view, std::string_view> kSchemes[] = {
+        {"telnet", "telnet"},       {"ssh", "ssh"},       {"raw", "raw"},       {"ws", "websocket"},
+        {"wss", "securewebsocket"}, {"modem", "modem"},   {"rlogin", "rlogin"}, {"rlogin-swapped", "rloginreversed"}};
+    std::string_view scheme;
+    size_t sep = a.find("://");
+    if (sep != std::string_view::npos)
+        for (const auto& [name, connection] : kSchemes)
+            if (EqualsNoCase(a.substr(0, sep), name)) {
+                scheme = a.substr(0, sep + 3);
+                e.connection = connection;
+            }
+    std::string_view rest = scheme.empty() ? a : a.substr(scheme.size());
+    if (e.connection == "modem") {
+        e.address.assign(rest);
+        return;
+    }
+    // user[:password]@ up to the last '@'.
+    size_t at = rest.rfind('@');
+    if (scheme.size() && at != std::string_view::npos) {
+        size_t end = rest.find_first_of("/?#");
+        if (end != std::string_view::npos && end < at) at = std::string_view::npos;
+    }
+    if (at != std::string_view::npos) {
+        std::string_view login = rest.substr(0, at);
+        size_t colon = login.find(':');
+        e.user.assign(login.substr(0, colon));
+        e.password = colon == std::string_view::npos ? std::string() : std::string(login.substr(colon + 1));
+        rest = rest.substr(at + 1);
+    }
+    if (!scheme.empty() && rest.find_first_of("/?#") != std::string_view::npos) {
+        // A path is part of what a websocket connects to: the URL stays whole.
+        e.address = std::string(scheme) + std::string(rest);
+        return;
+    }
+    size_t colon = rest.rfind(':');
+    if (colon != std::string_view::npos) {
+        if (auto port = Decimal(rest.substr(colon + 1), 65535)) {
+            e.address.assign(rest.substr(0, colon));
+            e.port = static_cast<uint32_t>(*port);
+            if (e.address.empty()) NoteAt(index, n, "the address has a port but no host");
+            return;
+        }
+        NoteAt(index, n,
+               "the address " + Quoted(rest) +
+                   " ends in no port number after its last ':'; IcyTerm cannot connect to it (kept as it is)");
+    }
+    e.address.assign(rest);
+}
+
+void Reader::Entry(const toml::table& t, size_t index) {
+    WideEntry& e = result.entries[index];
+    e.connection = "telnet";
+    // The generation-free keys first: the protocol decides how the address reads.
+    const toml::node* protocol = t.get("protocol");
+    if (!protocol) protocol = t.get("connection_type");
+    if (protocol) {
+        std::optional<std::string> c;
+        if (protocol->is_string()) c = ConnectionOf(protocol->as_string()->get(), *this, *protocol, index);
+        if (c) {
+            e.connection = *c;
+        } else {
+            NoteAt(index, *protocol,
+                   "protocol " + (protocol->is_string() ? Quoted(protocol->as_string()->get()) : ValueText(*protocol)) +
+                       " is not IcyTerm's; read as Telnet (IcyTerm 0.8 refuses the whole file for it)");
+        }
+    }
+    if (!t.get("system_name"))
+        Note(result.notes, index, "no system_name (IcyTerm 0.8 refuses the whole file for it)");
+    if (!t.get("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
+
+    // Known keys in IcyTerm's order, then the others in the order of the file.
+    std::vector<std::pair<std::string, std::string>> known(kKeyCount);
+    std::vector<std::pair<toml::source_position, std::pair<std::string, std::string>>> others;
+    for (auto&& [k, v] : t) {
+        std::string_view name = k.str();
+        size_t rank = 0;
+        const KeyDef* key = FindKey(name, &rank);
+        if (name == "connection_type" || (name == "screen_mode" && v.is_table())) {
+            if (name == "screen_mode")
+                NoteAt(index, v, "the screen_mode table of IcyTerm's first format is not kept (0.8 reads a text)");
+            continue;
+        }
+        if (!key) {
+            std::string text = ValueText(v);
+            others.push_back({k.source().begin, {std::string(kPrefix) + std::string(name), std::move(text)}});
+            continue;
+        }
+        auto textOf = [&](const char* what) -> const std::string* {
+            if (v.is_string()) return &v.as_string()->get();
+            NoteAt(index, v, std::string(name) + " is not " + what + "; ignored (IcyTerm 0.8 refuses the file for it)");
+            return nullptr;
+        };
+        switch (key->kind) {
+        case Kind::Name:
+            if (auto s = textOf("a text")) e.name = *s;
+            break;
+        case Kind::Address:
+            if (auto s = textOf("a text")) Address(e, *s, v, index);
+            break;
+        case Kind::Protocol: break;
+        case Kind::User:
+            // A login in the address wins over these keys.
+            if (auto s = textOf("a text"); s && e.user.empty()) e.user = *s;
+            break;
+        case Kind::Password:
+            if (auto s = textOf("a text"); s && e.password.empty()) e.password = *s;
+            break;
+        case Kind::Comment:
+            if (auto s = textOf("a text")) e.comment = *s;
+            break;
+        default: {
+            Canon c = CanonOf(*key, v);
+            if (key->name == "terminal_type" && v.is_string() && EqualsNoCase(v.as_string()->get(), "igs")) {
+                c.why.clear();
+                c.value = "AtariST";
+                NoteAt(index, v, "terminal igs of IcyTerm 0.7 read as AtariST, its nearest in 0.8");
+            }
+            if (!c.why.empty()) {
+                NoteAt(index, v,
+                       std::string(name) + " " + c.why + "; read as " +
+                           (key->fallback.empty() ? std::string("unset") : std::string(key->fallback)) +
+                           " (IcyTerm 0.8 refuses the whole file for it)");
+                break;
+            }
+            if (key->kind == Kind::Count && name == "number_of_calls") {
+                uint64_t calls = c.value.empty() ? 0 : *Decimal(c.value, std::numeric_limits<uint64_t>::max());
+                e.totalCalls = static_cast<uint32_t>(std::min<uint64_t>(calls, 0xFFFFFFFF));
+                if (calls > 0xFFFFFFFF) NoteAt(index, v, "number_of_calls " + c.value + " read as 4294967295");
+                break;
+            }
+            if (name == "last_call") {
+                if (c.value.empty()) break;
+                e.lastCall = c.value.substr(0, 10);
+                std::string clock = c.value.substr(11, c.value.size() - 12);
+                if (clock != "00:00:00") known[rank] = {std::string(kTimeExtra), clock};
+                break;
+            }
+            if (name == "terminal_type") e.terminalCode = TerminalCodeOf(c.value.empty() ? "Ansi" : c.value);
+            if (name == "baud_emulation" && !c.value.empty()) {
+                int code = BaudCodeOf(static_cast<int32_t>(std::min<uint64_t>(*Decimal(c.value, 0xFFFFFFFF), 1 << 30)));
+                if (code >= 0) e.baudCode = static_cast<uint8_t>(code);
+            }
+            // A terminal type the DOS code says by itself is not kept twice.
+            if (name == "terminal_type" && (c.value == "Avatar" || c.value == "Ascii")) break;
+            if (!c.value.empty()) known[rank] = {std::string(kPrefix) + std::string(name), std::move(c.value)};
+        }
+        }
+    }
+    for (auto& kv : known)
+        if (!kv.first.empty()) e.extras.push_back(std::move(kv));
+    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+        return a.first.line != b.first.line ? a.first.line < b.first.line : a.first.column < b.first.column;
+    });
+    for (auto& o : others) e.extras.push_back(std::move(o.second));
+}
+
+// Which WebSocket(true) the file means: 0.7.4's template has version "1.0"
+// and 0.7.4 writes "Ssh"; 0.7.5-0.7.13 write "SSH".
+Reader::Ws WebSocketMeaning(const toml::table& root, const toml::array* entries) {
+    if (const toml::node* v = root.get("version"); v && v->is_string() && v->as_string()->get() == "1.0")
+        return Reader::Ws::TrueIsSecure;
+    if (!entries) return Reader::Ws::Unknown;
+    for (const toml::node& item : *entries) {
+        const toml::table* t = item.as_table();
+        if (!t) continue;
+        const toml::node* p = t->get("protocol");
+        if (!p || !p->is_string()) continue;
+        const std::string& s = p->as_string()->get();
+        if (s == "Ssh") return Reader::Ws::TrueIsSecure;
+        if (s == "SSH") return Reader::Ws::TrueIsPlain;
+    }
+    return Reader::Ws::Unknown;
+}
+
+// "x.y.z" as 0.8 reads it, or nullopt.
+std::optional<std::array<uint64_t, 3>> Semver(std::string_view v) {
+    std::array<uint64_t, 3> parts{};
+    size_t dash = v.find_first_of("-+");
+    std::string_view core = v.substr(0, dash);
+    for (size_t i = 0; i < 3; ++i) {
+        size_t dot = core.find('.');
+        if ((i < 2) != (dot != std::string_view::npos)) return std::nullopt;
+        std::string_view part = core.substr(0, dot);
+        if (part.size() > 1 && part[0] == '0') return std::nullopt;
+        auto n = Decimal(part, std::numeric_limits<uint64_t>::max());
+        if (!n) return std::nullopt;
+        parts[i] = *n;
+        core = dot == std::string_view::npos ? std::string_view() : core.substr(dot + 1);
+    }
+    return parts;
+}
+
+// ---- Writing
+
+struct Writer {
+    std::string out;
+    std::vector<ListNote> notes;
+    size_t index = 0;
+
+    void Text(std::string_view key, std::string_view value, bool secret = false) {
+        bool changed = false;
+        std::string v = ValidUtf8(value, changed);
+        if (changed)
+            Note(notes, index,
+                 std::string(key) + (secret ? "" : " " + Quoted(v)) +
+                     ": bytes that are no UTF-8 replaced by U+FFFD (TOML holds only UTF-8)");
+        Raw(key, StringText(v));
+    }
+    void Raw(std::string_view key, std::string_view text) {
+        out += key;
+        out += " = ";
+        out += text;
+        out += '\n';
+    }
+    // Arrays of two or more items: one item a line, with a trailing comma.
+    void Array(std::string_view key, const toml::array& a) {
+        if (a.size() < 2) {
+            Raw(key, ValueText(a));
+            return;
+        }
+        out += key;
+        out += " = [\n";
+        for (const toml::node& item : a) {
+            out += "    ";
+            out += ValueText(item);
+            out += ",\n";
+        }
+        out += "]\n";
+    }
+};
+
+// The protocol written for a connection, and a note when it is not the same.
+const Protocol& ProtocolFor(const std::string& connection, std::string& note) {
+    if (const Protocol* p = ProtocolOfConnection(connection)) return *p;
+    static constexpr std::pair<std::string_view, std::string_view> kNearest[] = {
+        {"socket", "Raw"}, {"rloginswapped", "RloginSwapped"}, {"ws", "Websocket"}, {"wss", "SecureWebsocket"},
+        {"telnets", "Telnet"}, {"sshna", "SSH"}, {"norts", "Serial"}};
+    for (const auto& [from, to] : kNearest)
+        if (connection == from) {
+            if (from != "socket" && from != "rloginswapped" && from != "ws" && from != "wss")
+                note = "connection " + Quoted(connection) + " written as IcyTerm's " + std::string(to);
+            return *ProtocolNamed(to);
+        }
+    note = "connection " + Quoted(connection) + " has no IcyTerm protocol; written as Telnet";
+    return kProtocols[0];
+}
+
+std::string TerminalFor(const WideEntry& e, std::string& note) {
+    if (const std::string* t = FindExtra(e, "icyterm.terminal_type"))
+        if (auto spelled = OneOf(*t, kTerminals); spelled && TerminalCodeOf(*spelled) == e.terminalCode)
+            return std::string(*spelled);
+    switch (e.terminalCode) {
+    case kAnsiBbs: return "Ansi";
+    case kAvatar: return "Avatar";
+    case kTty: return "Ascii";
+    default: break;
+    }
+    char buf[8];
+    note = std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf) +
+           " written as Ansi (read back as ANSI-BBS)";
+    return "Ansi";
+}
+
+}  // namespace
+
+ListReadResult ParseIcyTerm(std::string_view bytes) {
+    ListReadResult result;
+    // toml++ skips a byte-order mark and takes CR LF line ends.
+    toml::parse_result parsed = toml::parse(bytes);
+    if (!parsed) {
+        const toml::parse_error& err = parsed.error();
+        std::string reason(err.description());
+        for (char& c : reason)
+            if (c == '\n' || c == '\r') c = ' ';
+        result.error = "line " + std::to_string(err.source().begin.line) + ": " + reason;
+        return result;
+    }
+    const toml::table& root = parsed.table();
+    Reader r{result};
+    const toml::node* version = root.get("version");
+    if (!version) {
+        Note(result.notes, ListNote::kFileNote,
+             "no version: a phone book of IcyTerm's first format, which IcyTerm 0.8 and later do not load");
+    } else if (!version->is_string()) {
+        r.NoteAt(ListNote::kFileNote, *version, "version is not a text; IcyTerm 0.8 refuses the file for it");
+    } else {
+        const std::string& v = version->as_string()->get();
+        auto sv = Semver(v);
+        if (!sv)
+            r.NoteAt(ListNote::kFileNote, *version,
+                     "version " + Quoted(v) + " is not x.y.z, which IcyTerm 0.8 and later need to load the file");
+        else if ((*sv)[0] > 1 || ((*sv)[0] == 1 && ((*sv)[1] > 1 || ((*sv)[1] == 1 && (*sv)[2] > 0))))
+            r.NoteAt(ListNote::kFileNote, *version,
+                     "version " + v + " is newer than 1.1.0: written by a newer IcyTerm, which may hold keys kept here as they are");
+    }
+    for (auto&& [k, v] : root)
+        if (k.str() != "version" && k.str() != "addresses")
+            r.NoteAt(ListNote::kFileNote, v, "the top-level key " + Quoted(k.str()) + " is not IcyTerm's; not kept");
+    const toml::node* list = root.get("addresses");
+    const toml::array* entries = list ? list->as_array() : nullptr;
+    if (list && !entries) {
+        result.error = LineOf(*list) + ": addresses is not a list of entries";
+        return result;
+    }
+    if (!list) Note(result.notes, ListNote::kFileNote, "no addresses: a phone book without entries");
+    r.ws = WebSocketMeaning(root, entries);
+    if (entries) {
+        for (const toml::node& item : *entries)
+            if (!item.is_table()) {
+                result.error = LineOf(item) + ": an item of addresses is not an entry (a table of keys)";
+                result.notes.clear();
+                return result;
+            }
+        result.entries.resize(entries->size());
+        for (size_t i = 0; i < entries->size(); ++i) r.Entry(*(*entries)[i].as_table(), i);
+    }
+    if (r.entryNotes > kMaxEntryNotes)
+        Note(result.notes, ListNote::kFileNote,
+             std::to_string(r.entryNotes - kMaxEntryNotes) + " more notes about single values left out");
+    result.ok = true;
+    return result;
+}
+
+ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
+    ListWriteResult result;
+    Writer w;
+    w.out.reserve(entries.size() * 200 + 64);
+    w.out += "version = \"";
+    w.out += kVersion;
+    w.out += "\"\n";
+    if (entries.empty()) w.out += "addresses = []\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const WideEntry& e = entries[i];
+        w.index = i;
+        w.out += "\n[[addresses]]\n";
+        std::string name = e.name;
+        if (i == 0 && name.empty()) {
+            // IcyTerm takes a first entry without a name for its quick-connect
+            // slot and drops it on its next save.
+            name = DialString(e).empty() ? "Entry 1" : DialString(e);
+            Note(w.notes, i,
+                 "an empty name written as " + Quoted(name) + " (IcyTerm drops a first entry without a name)");
+        }
+        w.Text("system_name", name);
+
+        std::string protocolNote;
+        const Protocol& protocol = ProtocolFor(e.connection, protocolNote);
+        if (!protocolNote.empty()) Note(w.notes, i, protocolNote);
+        std::string address = e.address;
+        if (WholeAddress(protocol.connection)) {
+            if (e.port) Note(w.notes, i, "port " + std::to_string(e.port) + " has no place in a " + std::string(protocol.name) + " entry");
+        } else if (address.find("://") != std::string::npos) {
+            // A URL kept whole: its scheme, not the protocol key, tells IcyTerm the protocol.
+            WideEntry probe;
+            probe.connection = std::string(protocol.connection);
+            ListReadResult scratch;
+            Reader check{scratch};
+            check.Address(probe, address, toml::value<std::string>(), ListNote::kFileNote);
+            if (probe.connection != protocol.connection)
+                Note(w.notes, i, "the address is a URL whose scheme makes it " + probe.connection);
+            if (e.port) Note(w.notes, i, "port " + std::to_string(e.port) + " not written after a URL");
+        } else {
+            if (address.find('@') != std::string::npos)
+                Note(w.notes, i, "the address holds '@': IcyTerm reads what stands before it as a user name");
+            if (e.port > 65535) {
+                Note(w.notes, i, "port " + std::to_string(e.port) + " is above 65535; not written");
+            } else if (e.port) {
+                address += ":" + std::to_string(e.port);
+            } else if (size_t colon = address.rfind(':');
+                       colon != std::string::npos && Decimal(std::string_view(address).substr(colon + 1), 65535)) {
+                // IcyTerm would take the end of the host for a port.
+                address += ":" + std::to_string(protocol.port);
+                Note(w.notes, i, "the host holds ':'; its port " + std::to_string(protocol.port) + " written after it");
+            }
+        }
+        w.Text("address", address);
+        if (protocol.name != "Telnet") w.Raw("protocol", StringText(protocol.name));
+
+        // The extras of known keys, checked as the reader checks them.
+        auto extra = [&](std::string_view key) -> std::optional<std::string> {
+            std::string full = std::string(kPrefix) + std::string(key);
+            const std::string* v = FindExtra(e, full);
+            if (!v) return std::nullopt;
+            const KeyDef* def = FindKey(key);
+            std::optional<toml::table> node = NodeOfText(def, *v);
+            Canon c;
+            if (node) c = CanonOf(*def, *node->get("v"));
+            if (!node || !c.why.empty()) {
+                Note(w.notes, i, "the setting " + full + " = " + Quoted(*v) + " is no value IcyTerm loads; not written");
+                return std::nullopt;
+            }
+            if (c.value != *v) Note(w.notes, i, "the setting " + full + " written as " + Quoted(c.value));
+            if (c.value.empty()) return std::nullopt;
+            return c.value;
+        };
+        auto text = [&](std::string_view key) {
+            if (auto v = extra(key)) w.Text(key, *v);
+        };
+        text("modem_id");
+        if (auto v = extra("is_favored")) w.Raw("is_favored", *v);
+        if (!e.user.empty()) w.Text("user_name", e.user);
+        if (!e.password.empty()) w.Text("password", e.password, true);
+        text("auto_login");
+        if (!e.comment.empty()) w.Text("comment", e.comment);
+        text("proxy_command");
+        text("ssh_private_key");
+        if (auto v = extra("ssh_authentication")) w.Raw("ssh_authentication", StringText(*v));
+        std::string terminalNote;
+        std::string terminal = TerminalFor(e, terminalNote);
+        if (!terminalNote.empty()) Note(w.notes, i, terminalNote);
+        if (terminal != "Ansi") w.Raw("terminal_type", StringText(terminal));
+        if (auto v = extra("screen_mode")) w.Raw("screen_mode", StringText(*v));
+        if (auto v = extra("ansi_music")) w.Raw("ansi_music", StringText(*v));
+        {
+            // The rate IcyTerm emulates: its own when the DOS code still says
+            // it, else the DOS rate, where 9600 (every new entry's) is off.
+            std::optional<std::string> kept = extra("baud_emulation");
+            int32_t rate = BaudRateOf(e.baudCode);
+            std::string baud;
+            if (kept) {
+                int code = BaudCodeOf(static_cast<int32_t>(std::min<uint64_t>(*Decimal(*kept, 0xFFFFFFFF), 1 << 30)));
+                if (code == e.baudCode || (code < 0 && e.baudCode == WideEntry().baudCode)) baud = *kept;
+            }
+            if (baud.empty() && e.baudCode != WideEntry().baudCode) {
+                if (rate)
+                    baud = std::to_string(rate);
+                else
+                    Note(w.notes, i, "baud rate #" + std::to_string(e.baudCode) + " is none; written as off");
+            }
+            if (!baud.empty()) w.Raw("baud_emulation", baud);
+        }
+        if (auto v = extra("ice_mode")) w.Raw("ice_mode", *v);
+        text("font_name");
+        if (auto v = extra("custom_palette")) {
+            std::optional<toml::table> t = NodeOfText(nullptr, *v);
+            w.Array("custom_palette", *t->get("v")->as_array());
+        }
+        if (auto v = extra("created")) w.Raw("created", StringText(*v));
+        if (auto v = extra("updated")) w.Raw("updated", StringText(*v));
+        if (!e.lastCall.empty()) {
+            Date d;
+            if (ParseIsoDate(e.lastCall, d)) {
+                std::string clock = "00:00:00";
+                if (const std::string* t = FindExtra(e, kTimeExtra)) {
+                    if (ParseMoment(e.lastCall + "T" + *t + "Z") && *t != "00:00:00" &&
+                        MomentText(*ParseMoment(e.lastCall + "T" + *t + "Z")) == e.lastCall + "T" + *t + "Z")
+                        clock = *t;
+                    else
+                        Note(w.notes, i, "the time of the last call " + Quoted(*t) + " is no time; written as 00:00:00");
+                }
+                w.Raw("last_call", StringText(e.lastCall + "T" + clock + "Z"));
+            } else {
+                Note(w.notes, i, "last call " + Quoted(e.lastCall) + " is no date; not written");
+            }
+        } else if (FindExtra(e, kTimeExtra)) {
+            Note(w.notes, i, "a time of the last call without its date; not written");
+        }
+        if (e.totalCalls) w.Raw("number_of_calls", std::to_string(e.totalCalls));
+        if (auto v = extra("uploaded_bytes")) w.Raw("uploaded_bytes", *v);
+        if (auto v = extra("downloaded_bytes")) w.Raw("downloaded_bytes", *v);
+        for (std::string_view key : {"overall_duration", "last_call_duration"})
+            if (auto v = extra(key)) w.Array(key, *NodeOfText(nullptr, *v)->get("v")->as_array());
+        if (auto v = extra("mouse_reporting_enabled")) w.Raw("mouse_reporting_enabled", *v);
+        if (auto v = extra("lf_expand_off")) w.Raw("lf_expand_off", *v);
+
+        // Keys unknown today, as they were.
+        for (const auto& [key, value] : e.extras) {
+            if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
+            std::string_view name = std::string_view(key).substr(kPrefix.size());
+            if (FindKey(name) || name == "connection_type") continue;
+            bool changed = false;
+            std::string valid = ValidUtf8(name, changed);
+            std::optional<toml::table> node = changed ? std::nullopt : NodeOfText(nullptr, value);
+            if (!node || name.empty()) {
+                Note(w.notes, i, "the setting " + Quoted(valid) + " holds no TOML value; not written");
+                continue;
+            }
+            std::string again = ValueText(*node->get("v"));
+            if (again != value) Note(w.notes, i, "the setting " + Quoted(valid) + " written as " + again);
+            w.Raw(KeyText(name), again);
+        }
+
+        WideEntry rest = e;
+        rest.baudCode = WideEntry().baudCode;
+        rest.terminalCode = WideEntry().terminalCode;
+        std::string lost = DosSettingsWithoutPlace(rest, true);
+        auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
+        if (e.dataBitsCode != 4) lose(std::string("data bits ") + DataBitsDigit(e.dataBitsCode));
+        if (e.stopBitsCode != 0) lose(std::string("stop bits ") + StopBitsText(e.stopBitsCode));
+        if (e.parityCode != 0) lose(std::string("parity ") + ParityLetter(e.parityCode));
+        if (!e.script.empty())
+            lose("script " + Quoted(e.script) + " (IcyTerm's auto-login sends keys; it runs no DOS script)");
+        if (!lost.empty()) Note(w.notes, i, "no place in IcyTerm for: " + lost);
+        std::string foreign = ForeignExtras(e, kPrefix);
+        if (!foreign.empty()) Note(w.notes, i, "no place in IcyTerm for the settings " + foreign);
+    }
+    result.ok = true;
+    result.bytes = std::move(w.out);
+    result.notes = std::move(w.notes);
+    return result;
+}
+
+bool LooksLikeIcyTerm(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    LineReader lines(bytes.substr(0, 64 * 1024), 64 * 1024 + 1);
+    Line line;
+    bool topLevel = true;
+    while (lines.Next(line)) {
+        std::string_view t = Trim(line.text);
+        if (t.empty() || t[0] == '#') continue;
+        std::string compact;
+        for (char c : t)
+            if (c != ' ' && c != '\t') compact += c;
+        if (compact == "[[addresses]]") return true;
+        if (compact.rfind("[", 0) == 0) {
+            topLevel = false;
+            continue;
+        }
+        if (topLevel && compact.rfind("addresses=[", 0) == 0) return true;
+    }
+    return false;
+}
