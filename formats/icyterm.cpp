@@ -715,6 +715,13 @@ void Reader::Entry(const toml::table& t, size_t index) {
                        " is not IcyTerm's; read as Telnet (IcyTerm 0.8 refuses the whole file for it)");
         }
     }
+    // The address before the login keys, which a login in it overrides.
+    if (const toml::node* a = t.get("address")) {
+        if (a->is_string())
+            Address(e, a->as_string()->get(), *a, index);
+        else
+            NoteAt(index, *a, "address is not a text; ignored (IcyTerm 0.8 refuses the file for it)");
+    }
     if (!t.get("system_name"))
         Note(result.notes, index, "no system_name (IcyTerm 0.8 refuses the whole file for it)");
     if (!t.get("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
@@ -746,8 +753,6 @@ void Reader::Entry(const toml::table& t, size_t index) {
             if (auto s = textOf("a text")) e.name = *s;
             break;
         case Kind::Address:
-            if (auto s = textOf("a text")) Address(e, *s, v, index);
-            break;
         case Kind::Protocol: break;
         case Kind::User:
             // A login in the address wins over these keys.
@@ -897,19 +902,20 @@ const Protocol& ProtocolFor(const std::string& connection, std::string& note) {
 }
 
 std::string TerminalFor(const WideEntry& e, std::string& note) {
-    if (const std::string* t = FindExtra(e, "icyterm.terminal_type"))
-        if (auto spelled = OneOf(*t, kTerminals); spelled && TerminalCodeOf(*spelled) == e.terminalCode)
-            return std::string(*spelled);
-    switch (e.terminalCode) {
-    case kAnsiBbs: return "Ansi";
-    case kAvatar: return "Avatar";
-    case kTty: return "Ascii";
-    default: break;
+    if (const std::string* t = FindExtra(e, "icyterm.terminal_type")) {
+        auto spelled = OneOf(*t, kTerminals);
+        if (spelled && *spelled == *t && TerminalCodeOf(*spelled) == e.terminalCode) return std::string(*spelled);
+        note = "the setting icyterm.terminal_type = " + Quoted(*t) +
+               (spelled ? " does not match the terminal; " : " is no value IcyTerm loads; ");
     }
     char buf[8];
-    note = std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf) +
-           " written as Ansi (read back as ANSI-BBS)";
-    return "Ansi";
+    std::string name = TerminalDisplayName(e.terminalCode, buf);
+    std::string written = e.terminalCode == kAvatar ? "Avatar" : e.terminalCode == kTty ? "Ascii" : "Ansi";
+    if (!note.empty())
+        note += "written as " + written + ", as the terminal " + name + " says";
+    else if (written == "Ansi" && e.terminalCode != kAnsiBbs)
+        note = "terminal " + name + " written as Ansi (read back as ANSI-BBS)";
+    return written;
 }
 
 }  // namespace
