@@ -324,7 +324,7 @@ bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 // A string as IcyTerm 0.8's writer picks its form: "..." when nothing needs an
 // escape, '...' when only quotes or backslashes would, a multi-line form for
 // text with line breaks, else an escaped "...".
-std::string StringText(std::string_view s) {
+std::string StringText(std::string_view s, bool multiline = true) {
     bool backslash = false, dquote = false, squote = false, control = false, lineControl = false;
     bool newline = false;
     for (unsigned char c : s) {
@@ -341,7 +341,7 @@ std::string StringText(std::string_view s) {
     }
     if (!backslash && !dquote && !control) return "\"" + std::string(s) + "\"";
     if (!squote && !control) return "'" + std::string(s) + "'";
-    if (newline && !lineControl) {
+    if (multiline && newline && !lineControl) {
         // The line break after the opening quotes is dropped by every reader.
         if (!backslash && s.find("\"\"\"") == std::string_view::npos && s.back() != '"')
             return "\"\"\"\n" + std::string(s) + "\"\"\"";
@@ -376,12 +376,12 @@ bool IsBareKey(std::string_view k) {
     });
 }
 
-std::string KeyText(std::string_view k) { return IsBareKey(k) ? std::string(k) : StringText(k); }
+std::string KeyText(std::string_view k) { return IsBareKey(k) ? std::string(k) : StringText(k, false); }
 
 // One line of TOML for any value: inline arrays and tables.
 std::string ValueText(const toml::node& n) {
     switch (n.type()) {
-    case toml::node_type::string: return StringText(n.as_string()->get());
+    case toml::node_type::string: return StringText(n.as_string()->get(), false);
     case toml::node_type::integer: return std::to_string(n.as_integer()->get());
     case toml::node_type::floating_point: return FloatText(n.as_floating_point()->get());
     case toml::node_type::boolean: return n.as_boolean()->get() ? "true" : "false";
@@ -643,23 +643,27 @@ std::optional<std::string> ConnectionOf(std::string_view v, Reader& r, const tom
     return std::string(secure ? "securewebsocket" : "websocket");
 }
 
+// The URL schemes IcyTerm knows: "scheme://" and the connection it makes, or
+// an empty scheme.
+std::pair<std::string_view, std::string_view> SchemeOf(std::string_view a) {
+    static constexpr std::pair<std::string_view, std::string_view> kSchemes[] = {
+        {"telnet", "telnet"},       {"ssh", "ssh"},       {"raw", "raw"},       {"ws", "websocket"},
+        {"wss", "securewebsocket"}, {"modem", "modem"},   {"rlogin", "rlogin"}, {"rlogin-swapped", "rloginreversed"}};
+    size_t sep = a.find("://");
+    if (sep != std::string_view::npos)
+        for (const auto& [name, connection] : kSchemes)
+            if (EqualsNoCase(a.substr(0, sep), name)) return {a.substr(0, sep + 3), connection};
+    return {};
+}
+
 void Reader::Address(WideEntry& e, std::string_view a, const toml::node& n, size_t index) {
     if (WholeAddress(e.connection)) {
         e.address.assign(a);
         return;
     }
     // A URL: its scheme says the protocol.
-    static constexpr std::pair<std::string_view, std::string_view> kSchemes[] = {
-        {"telnet", "telnet"},       {"ssh", "ssh"},       {"raw", "raw"},       {"ws", "websocket"},
-        {"wss", "securewebsocket"}, {"modem", "modem"},   {"rlogin", "rlogin"}, {"rlogin-swapped", "rloginreversed"}};
-    std::string_view scheme;
-    size_t sep = a.find("://");
-    if (sep != std::string_view::npos)
-        for (const auto& [name, connection] : kSchemes)
-            if (EqualsNoCase(a.substr(0, sep), name)) {
-                scheme = a.substr(0, sep + 3);
-                e.connection = connection;
-            }
+    auto [scheme, schemeConnection] = SchemeOf(a);
+    if (!scheme.empty()) e.connection = schemeConnection;
     std::string_view rest = scheme.empty() ? a : a.substr(scheme.size());
     if (e.connection == "modem") {
         e.address.assign(rest);
@@ -733,6 +737,10 @@ void Reader::Entry(const toml::table& t, size_t index) {
         std::string_view name = k.str();
         size_t rank = 0;
         const KeyDef* key = FindKey(name, &rank);
+        if (name == kTimeExtra.substr(kPrefix.size())) {
+            NoteAt(index, v, "the key last_call_time is not IcyTerm's; not kept");
+            continue;
+        }
         if (name == "connection_type" || (name == "screen_mode" && v.is_table())) {
             if (name == "screen_mode")
                 NoteAt(index, v, "the screen_mode table of IcyTerm's first format is not kept (0.8 reads a text)");
@@ -1006,7 +1014,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         std::string address = e.address;
         if (WholeAddress(protocol.connection)) {
             if (e.port) Note(w.notes, i, "port " + std::to_string(e.port) + " has no place in a " + std::string(protocol.name) + " entry");
-        } else if (address.find("://") != std::string::npos) {
+        } else if (!SchemeOf(address).first.empty()) {
             // A URL kept whole: its scheme, not the protocol key, tells IcyTerm the protocol.
             WideEntry probe;
             probe.connection = std::string(protocol.connection);
@@ -1015,6 +1023,8 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             check.Address(probe, address, toml::value<std::string>(), ListNote::kFileNote);
             if (probe.connection != protocol.connection)
                 Note(w.notes, i, "the address is a URL whose scheme makes it " + probe.connection);
+            else if (probe.address != address || probe.port || !probe.user.empty() || !probe.password.empty())
+                Note(w.notes, i, "the address is a URL that IcyTerm splits into host, port and login");
             if (e.port) Note(w.notes, i, "port " + std::to_string(e.port) + " not written after a URL");
         } else {
             if (address.find('@') != std::string::npos)
