@@ -733,7 +733,10 @@ void Reader::Entry(const toml::table& t, size_t index) {
     // Known keys in IcyTerm's order, then the others in the order of the file.
     std::vector<std::pair<std::string, std::string>> known(kKeyCount);
     std::vector<std::pair<toml::source_position, std::pair<std::string, std::string>>> others;
-    for (auto&& [k, v] : t) {
+    for (auto&& kv : t) {
+        // Not a structured binding: the lambda below captures the value.
+        const toml::key& k = kv.first;
+        const toml::node& v = kv.second;
         std::string_view name = k.str();
         size_t rank = 0;
         const KeyDef* key = FindKey(name, &rank);

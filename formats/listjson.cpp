@@ -75,6 +75,10 @@ public:
         return Scalar([&] { Wrong("the number " + s); });
     }
     bool string(std::string& s) {
+        if (depth_ == 3 && inExtras_) {
+            b_.SetExtra(std::move(key_), std::move(s));
+            return true;
+        }
         return Scalar([&] {
             if (!b_.SetText(key_, std::move(s))) Unknown();
         });
@@ -88,8 +92,12 @@ public:
             inEntry_ = true;
         } else if (depth_ == 0) {
             return Fail("the file holds an object, not an array of entries");
+        } else if (depth_ == 2 && inEntry_ && key_ == "extras") {
+            inExtras_ = true;
         } else if (depth_ == 2 && inEntry_) {
             Wrong("an object");
+        } else if (depth_ == 3 && inExtras_) {
+            WrongExtra();
         }
         ++depth_;
         return true;
@@ -99,7 +107,8 @@ public:
         return true;
     }
     bool end_object() {
-        if (--depth_ == 1 && inEntry_) {
+        if (--depth_ == 2) inExtras_ = false;
+        if (depth_ == 1 && inEntry_) {
             r_.entries.push_back(b_.Finish());
             inEntry_ = false;
         }
@@ -108,6 +117,8 @@ public:
     bool start_array(std::size_t) {
         if (depth_ == 1)
             NotAnObject();
+        else if (depth_ == 3 && inExtras_)
+            WrongExtra();
         else if (depth_ == 2 && inEntry_)
             Wrong("an array");
         ++depth_;
@@ -132,12 +143,19 @@ public:
 private:
     template <typename F>
     bool Scalar(F&& set) {
+        if (depth_ == 3 && inExtras_) {
+            WrongExtra();
+            return true;
+        }
         if (depth_ == 0) return Fail("the file holds a single value, not an array of entries");
         if (depth_ == 1)
             NotAnObject();
         else if (depth_ == 2 && inEntry_)
             set();
         return true;
+    }
+    void WrongExtra() {
+        r_.notes.push_back({r_.entries.size(), "extras: " + key_ + " is no text; it is left out"});
     }
     void NotAnObject() { r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"}); }
     void Wrong(const std::string& what) {
@@ -166,6 +184,7 @@ private:
     std::vector<std::string> unknown_;
     int depth_ = 0;
     bool inEntry_ = false;
+    bool inExtras_ = false;
     size_t pos_ = 0;
 };
 
@@ -213,6 +232,18 @@ std::string JsonObject(const WideEntry& w) {
     AppendString(out, w.user);
     Key(out, "comment");
     AppendString(out, w.comment);
+    // The settings of other list formats, so that a list through JSON keeps
+    // them; the DOS date text is the lastCall above.
+    bool first = true;
+    for (const auto& [k, v] : w.extras) {
+        if (k.rfind("dos.", 0) == 0) continue;
+        out += first ? ", \"extras\": {" : ", ";
+        first = false;
+        AppendString(out, k);
+        out += ": ";
+        AppendString(out, v);
+    }
+    if (!first) out += '}';
     return out + "}";
 }
 
@@ -226,7 +257,6 @@ ListWriteResult WriteJson(const std::vector<WideEntry>& entries) {
         r.bytes += JsonObject(entries[i]);
     }
     r.bytes += JsonClose(entries.size());
-    listrow::NoteDropped(entries, "json", r.notes);
     r.ok = true;
     return r;
 }
