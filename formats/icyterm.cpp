@@ -3,17 +3,10 @@
 // later), and the 0.8 form written, which IcyTerm refuses whole for a single
 // value it does not know -- so nothing is written that it would not know.
 //
-// TOML itself is read by toml++ (exceptions off: a failed parse is a value);
-// the writer is our own, so that key order, spellings and string forms are
-// IcyTerm's.
-#define TOML_EXCEPTIONS 0
-#define TOML_ENABLE_FORMATTERS 0
-#define TOML_ENABLE_WINDOWS_COMPAT 0
-#include <toml++/toml.h>
-
+// TOML is read by our own reader (formats/tomlread.h) and written here, so
+// that key order, spellings and string forms are IcyTerm's.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -21,11 +14,14 @@
 
 #include "formats/listutil.h"
 #include "formats/lists.h"
+#include "formats/tomlread.h"
 #include "model/wideconvert.h"
 
 namespace {
 
 using namespace lists;
+using tomlread::Type;
+using tomlread::Value;
 
 constexpr std::string_view kPrefix = "icyterm.";
 // The time of day of last_call, which WideEntry::lastCall (a date) has no room for.
@@ -276,47 +272,10 @@ std::string FloatText(double d) {
     if (d == std::numeric_limits<double>::infinity()) return "inf";
     if (d == -std::numeric_limits<double>::infinity()) return "-inf";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    std::string s(buf, r.ptr);
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-    // TOML wants a digit after the point and no bare exponent without a sign
-    // issue: to_chars gives "1e+20", which TOML reads.
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    std::string s = buf;
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
-}
-
-std::string DateText(const toml::date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", unsigned{d.year}, unsigned{d.month}, unsigned{d.day});
-    return buf;
-}
-
-std::string TimeText(const toml::time& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", unsigned{t.hour}, unsigned{t.minute}, unsigned{t.second});
-    std::string out = buf;
-    if (t.nanosecond) {
-        std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(t.nanosecond));
-        std::string frac = buf;
-        frac.resize(frac.find_last_not_of('0') + 1);
-        out += "." + frac;
-    }
-    return out;
-}
-
-std::string DateTimeText(const toml::date_time& dt) {
-    std::string out = DateText(dt.date) + "T" + TimeText(dt.time);
-    if (dt.offset) {
-        int minutes = dt.offset->minutes;
-        if (minutes == 0) {
-            out += 'Z';
-        } else {
-            char buf[16];
-            int a = minutes < 0 ? -minutes : minutes;
-            std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
-            out += buf;
-        }
-    }
-    return out;
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -379,37 +338,29 @@ bool IsBareKey(std::string_view k) {
 std::string KeyText(std::string_view k) { return IsBareKey(k) ? std::string(k) : StringText(k, false); }
 
 // One line of TOML for any value: inline arrays and tables.
-std::string ValueText(const toml::node& n) {
-    switch (n.type()) {
-    case toml::node_type::string: return StringText(n.as_string()->get(), false);
-    case toml::node_type::integer: return std::to_string(n.as_integer()->get());
-    case toml::node_type::floating_point: return FloatText(n.as_floating_point()->get());
-    case toml::node_type::boolean: return n.as_boolean()->get() ? "true" : "false";
-    case toml::node_type::date: return DateText(n.as_date()->get());
-    case toml::node_type::time: return TimeText(n.as_time()->get());
-    case toml::node_type::date_time: return DateTimeText(n.as_date_time()->get());
-    case toml::node_type::array: {
+std::string ValueText(const Value& v) {
+    switch (v.type) {
+    case Type::String: return StringText(v.text, false);
+    case Type::Integer: return std::to_string(v.integer);
+    case Type::Float: return FloatText(v.number);
+    case Type::Bool: return v.boolean ? "true" : "false";
+    case Type::OffsetDateTime:
+    case Type::LocalDateTime:
+    case Type::LocalDate:
+    case Type::LocalTime: return v.text;
+    case Type::Array: {
         std::string out = "[";
-        bool first = true;
-        for (const toml::node& item : *n.as_array()) {
-            out += first ? "" : ", ";
-            out += ValueText(item);
-            first = false;
-        }
+        for (size_t k = 0; k < v.items.size(); ++k) out += (k ? ", " : "") + ValueText(v.items[k]);
         return out + "]";
     }
-    case toml::node_type::table: {
+    case Type::Table: {
         std::string out = "{";
-        bool first = true;
-        for (auto&& [k, v] : *n.as_table()) {
-            out += first ? " " : ", ";
-            out += KeyText(k.str()) + " = " + ValueText(v);
-            first = false;
-        }
-        return out + (first ? "}" : " }");
+        for (size_t k = 0; k < v.keys.size(); ++k)
+            out += (k ? ", " : " ") + KeyText(v.keys[k]) + " = " + ValueText(v.members[k]);
+        return out + (v.keys.empty() ? "}" : " }");
     }
-    default: return "";
     }
+    return "";
 }
 
 // ---- UTF-8, which TOML requires of every text
@@ -458,7 +409,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The value of a known key that keeps to the extras, as its extras text, from
 // a node of the file or of an extras text made into one.
-Canon CanonOf(const KeyDef& key, const toml::node& n) {
+Canon CanonOf(const KeyDef& key, const Value& n) {
     Canon c;
     auto wrongType = [&](const char* wanted) {
         c.why = std::string("is not ") + wanted;
@@ -466,17 +417,17 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
     };
     switch (key.kind) {
     case Kind::Text:
-        if (!n.is_string()) return wrongType("a text");
-        c.value = n.as_string()->get();
+        if (!n.Is(Type::String)) return wrongType("a text");
+        c.value = n.text;
         return c;
     case Kind::Bool:
-        if (!n.is_boolean()) return wrongType("true or false");
-        c.value = n.as_boolean()->get() ? "true" : "false";
+        if (!n.Is(Type::Bool)) return wrongType("true or false");
+        c.value = n.boolean ? "true" : "false";
         if (c.value == key.fallback) c.value.clear();
         return c;
     case Kind::Enum: {
-        if (!n.is_string()) return wrongType("a text");
-        const std::string& v = n.as_string()->get();
+        if (!n.Is(Type::String)) return wrongType("a text");
+        const std::string& v = n.text;
         std::optional<std::string> spelled;
         if (key.name == "terminal_type") {
             if (auto t = OneOf(v, kTerminals)) spelled = std::string(*t);
@@ -497,11 +448,11 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
     case Kind::Baud: {
         // An integer (0 is off), "Off" in any case, "9600" or "Rate(9600)".
         std::optional<uint64_t> rate;
-        if (n.is_integer()) {
-            int64_t v = n.as_integer()->get();
+        if (n.Is(Type::Integer)) {
+            int64_t v = n.integer;
             if (v >= 0 && v <= 0xFFFFFFFF) rate = static_cast<uint64_t>(v);
-        } else if (n.is_string()) {
-            std::string_view v = n.as_string()->get();
+        } else if (n.Is(Type::String)) {
+            std::string_view v = n.text;
             if (EqualsNoCase(v, "Off"))
                 rate = 0;
             else if (StartsWithNoCase(v, "Rate(") && v.back() == ')')
@@ -518,10 +469,8 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
     }
     case Kind::Date: {
         std::string text;
-        if (n.is_string())
-            text = n.as_string()->get();
-        else if (n.is_date_time())
-            text = DateTimeText(n.as_date_time()->get());
+        if (n.Is(Type::String) || n.Is(Type::OffsetDateTime))
+            text = n.text;
         else
             return wrongType("a date and time");
         auto m = ParseMoment(text);
@@ -533,17 +482,17 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
         return c;
     }
     case Kind::Count: {
-        if (!n.is_integer() || n.as_integer()->get() < 0) return wrongType("a count (a whole number, 0 or more)");
-        if (n.as_integer()->get() > 0) c.value = std::to_string(n.as_integer()->get());
+        if (!n.Is(Type::Integer) || n.integer < 0) return wrongType("a count (a whole number, 0 or more)");
+        if (n.integer > 0) c.value = std::to_string(n.integer);
         return c;
     }
     case Kind::Duration: {
         // chrono's TimeDelta: [seconds, nanoseconds], at most i64::MAX milliseconds.
-        const toml::array* a = n.as_array();
         constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;
-        if (!a || a->size() != 2 || !(*a)[0].is_integer() || !(*a)[1].is_integer())
+        if (!n.Is(Type::Array) || n.items.size() != 2 || !n.items[0].Is(Type::Integer) ||
+            !n.items[1].Is(Type::Integer))
             return wrongType("[seconds, nanoseconds]");
-        int64_t s = (*a)[0].as_integer()->get(), ns = (*a)[1].as_integer()->get();
+        int64_t s = n.items[0].integer, ns = n.items[1].integer;
         if (ns < 0 || ns > 999999999 || s > kMaxSeconds || s < -kMaxSeconds) {
             c.why = "is out of the range of a duration";
             return c;
@@ -552,18 +501,16 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
         return c;
     }
     case Kind::Palette: {
-        const toml::array* a = n.as_array();
-        if (!a) return wrongType("a list of [r, g, b]");
+        if (!n.Is(Type::Array)) return wrongType("a list of [r, g, b]");
         std::string out = "[";
-        for (const toml::node& item : *a) {
-            const toml::array* rgb = item.as_array();
-            if (!rgb || rgb->size() != 3) return wrongType("a list of [r, g, b]");
+        for (const Value& rgb : n.items) {
+            if (!rgb.Is(Type::Array) || rgb.items.size() != 3) return wrongType("a list of [r, g, b]");
             out += out.size() > 1 ? ", [" : "[";
             for (size_t k = 0; k < 3; ++k) {
-                const toml::node& v = (*rgb)[k];
-                if (!v.is_integer() || v.as_integer()->get() < 0 || v.as_integer()->get() > 255)
+                const Value& v = rgb.items[k];
+                if (!v.Is(Type::Integer) || v.integer < 0 || v.integer > 255)
                     return wrongType("a list of [r, g, b] of 0-255");
-                out += (k ? ", " : "") + std::to_string(v.as_integer()->get());
+                out += (k ? ", " : "") + std::to_string(v.integer);
             }
             out += "]";
         }
@@ -574,39 +521,44 @@ Canon CanonOf(const KeyDef& key, const toml::node& n) {
     }
 }
 
-// An extras text made back into a node of the kind its key holds.
-std::optional<toml::table> NodeOfText(const KeyDef* key, const std::string& text) {
-    toml::table t;
+// An extras text made back into a value of the kind its key holds.
+std::optional<Value> ValueOfText(const KeyDef* key, const std::string& text) {
+    Value v;
     Kind kind = key ? key->kind : Kind::Palette;
     switch (kind) {
     case Kind::Text:
     case Kind::Enum:
-    case Kind::Date: t.insert("v", text); return t;
+    case Kind::Date:
+        v.type = Type::String;
+        v.text = text;
+        return v;
     case Kind::Bool:
         if (text != "true" && text != "false") return std::nullopt;
-        t.insert("v", text == "true");
-        return t;
+        v.type = Type::Bool;
+        v.boolean = text == "true";
+        return v;
     case Kind::Baud:
     case Kind::Count:
-        if (auto v = Decimal(text, static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
-            t.insert("v", static_cast<int64_t>(*v));
-        else
-            t.insert("v", text);
-        return t;
+        if (auto n = Decimal(text, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+            v.type = Type::Integer;
+            v.integer = static_cast<int64_t>(*n);
+        } else {
+            v.type = Type::String;
+            v.text = text;
+        }
+        return v;
     default: {
         // Arrays and the values of keys unknown today: TOML text.
-        toml::parse_result r = toml::parse("v = " + text);
-        if (!r) return std::nullopt;
-        toml::table parsed = std::move(r).table();
-        if (parsed.size() != 1 || !parsed.contains("v")) return std::nullopt;
-        return parsed;
+        tomlread::Document d = tomlread::Parse("v = " + text);
+        if (!d.ok || d.root.keys.size() != 1) return std::nullopt;
+        return std::move(d.root.members[0]);
     }
     }
 }
 
 // ---- Reading
 
-std::string LineOf(const toml::node& n) { return "line " + std::to_string(n.source().begin.line); }
+std::string LineOf(const Value& n) { return "line " + std::to_string(n.line); }
 
 struct Reader {
     ListReadResult& result;
@@ -615,16 +567,16 @@ struct Reader {
     enum class Ws { Unknown, TrueIsSecure, TrueIsPlain } ws = Ws::Unknown;
     bool wsNoted = false;
 
-    void NoteAt(size_t entry, const toml::node& n, std::string text) {
-        if (++entryNotes <= kMaxEntryNotes) Note(result.notes, entry, LineNote(n.source().begin.line, text));
+    void NoteAt(size_t entry, const Value& n, std::string text) {
+        if (++entryNotes <= kMaxEntryNotes) Note(result.notes, entry, LineNote(n.line, text));
     }
 
-    void Entry(const toml::table& t, size_t index);
-    void Address(WideEntry& e, std::string_view address, const toml::node& n, size_t index);
+    void Entry(const Value& t, size_t index);
+    void Address(WideEntry& e, std::string_view address, const Value& n, size_t index);
 };
 
 // The connection of a protocol spelling of any generation; nullopt when unknown.
-std::optional<std::string> ConnectionOf(std::string_view v, Reader& r, const toml::node& n, size_t index) {
+std::optional<std::string> ConnectionOf(std::string_view v, Reader& r, const Value& n, size_t index) {
     if (const Protocol* p = ProtocolNamed(v)) return std::string(p->connection);
     bool flag = EqualsNoCase(v, "WebSocket(true)");
     if (!flag && !EqualsNoCase(v, "WebSocket(false)")) return std::nullopt;
@@ -656,7 +608,7 @@ std::pair<std::string_view, std::string_view> SchemeOf(std::string_view a) {
     return {};
 }
 
-void Reader::Address(WideEntry& e, std::string_view a, const toml::node& n, size_t index) {
+void Reader::Address(WideEntry& e, std::string_view a, const Value& n, size_t index) {
     if (WholeAddress(e.connection)) {
         e.address.assign(a);
         return;
@@ -702,60 +654,58 @@ void Reader::Address(WideEntry& e, std::string_view a, const toml::node& n, size
     e.address.assign(rest);
 }
 
-void Reader::Entry(const toml::table& t, size_t index) {
+void Reader::Entry(const Value& t, size_t index) {
     WideEntry& e = result.entries[index];
     e.connection = "telnet";
     // The generation-free keys first: the protocol decides how the address reads.
-    const toml::node* protocol = t.get("protocol");
-    if (!protocol) protocol = t.get("connection_type");
+    const Value* protocol = t.Find("protocol");
+    if (!protocol) protocol = t.Find("connection_type");
     if (protocol) {
         std::optional<std::string> c;
-        if (protocol->is_string()) c = ConnectionOf(protocol->as_string()->get(), *this, *protocol, index);
+        if (protocol->Is(Type::String)) c = ConnectionOf(protocol->text, *this, *protocol, index);
         if (c) {
             e.connection = *c;
         } else {
             NoteAt(index, *protocol,
-                   "protocol " + (protocol->is_string() ? Quoted(protocol->as_string()->get()) : ValueText(*protocol)) +
+                   "protocol " + (protocol->Is(Type::String) ? Quoted(protocol->text) : ValueText(*protocol)) +
                        " is not IcyTerm's; read as Telnet (IcyTerm 0.8 refuses the whole file for it)");
         }
     }
     // The address before the login keys, which a login in it overrides.
-    if (const toml::node* a = t.get("address")) {
-        if (a->is_string())
-            Address(e, a->as_string()->get(), *a, index);
+    if (const Value* a = t.Find("address")) {
+        if (a->Is(Type::String))
+            Address(e, a->text, *a, index);
         else
             NoteAt(index, *a, "address is not a text; ignored (IcyTerm 0.8 refuses the file for it)");
     }
-    if (!t.get("system_name"))
+    if (!t.Find("system_name"))
         Note(result.notes, index, "no system_name (IcyTerm 0.8 refuses the whole file for it)");
-    if (!t.get("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
+    if (!t.Find("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
 
     // Known keys in IcyTerm's order, then the others in the order of the file.
     std::vector<std::pair<std::string, std::string>> known(kKeyCount);
-    std::vector<std::pair<toml::source_position, std::pair<std::string, std::string>>> others;
-    for (auto&& kv : t) {
-        // Not a structured binding: the lambda below captures the value.
-        const toml::key& k = kv.first;
-        const toml::node& v = kv.second;
-        std::string_view name = k.str();
+    std::vector<std::pair<std::string, std::string>> others;
+    for (size_t m = 0; m < t.keys.size(); ++m) {
+        const std::string& name = t.keys[m];
+        const Value& v = t.members[m];
         size_t rank = 0;
         const KeyDef* key = FindKey(name, &rank);
         if (name == kTimeExtra.substr(kPrefix.size())) {
             NoteAt(index, v, "the key last_call_time is not IcyTerm's; not kept");
             continue;
         }
-        if (name == "connection_type" || (name == "screen_mode" && v.is_table())) {
+        if (name == "connection_type" || (name == "screen_mode" && v.Is(Type::Table))) {
             if (name == "screen_mode")
                 NoteAt(index, v, "the screen_mode table of IcyTerm's first format is not kept (0.8 reads a text)");
             continue;
         }
         if (!key) {
             std::string text = ValueText(v);
-            others.push_back({k.source().begin, {std::string(kPrefix) + std::string(name), std::move(text)}});
+            others.emplace_back(std::string(kPrefix) + name, std::move(text));
             continue;
         }
         auto textOf = [&](const char* what) -> const std::string* {
-            if (v.is_string()) return &v.as_string()->get();
+            if (v.Is(Type::String)) return &v.text;
             NoteAt(index, v, std::string(name) + " is not " + what + "; ignored (IcyTerm 0.8 refuses the file for it)");
             return nullptr;
         };
@@ -777,7 +727,7 @@ void Reader::Entry(const toml::table& t, size_t index) {
             break;
         default: {
             Canon c = CanonOf(*key, v);
-            if (key->name == "terminal_type" && v.is_string() && EqualsNoCase(v.as_string()->get(), "igs")) {
+            if (key->name == "terminal_type" && v.Is(Type::String) && EqualsNoCase(v.text, "igs")) {
                 c.why.clear();
                 c.value = "AtariST";
                 NoteAt(index, v, "terminal igs of IcyTerm 0.7 read as AtariST, its nearest in 0.8");
@@ -815,24 +765,19 @@ void Reader::Entry(const toml::table& t, size_t index) {
     }
     for (auto& kv : known)
         if (!kv.first.empty()) e.extras.push_back(std::move(kv));
-    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
-        return a.first.line != b.first.line ? a.first.line < b.first.line : a.first.column < b.first.column;
-    });
-    for (auto& o : others) e.extras.push_back(std::move(o.second));
+    for (auto& o : others) e.extras.push_back(std::move(o));
 }
 
 // Which WebSocket(true) the file means: 0.7.4's template has version "1.0"
 // and 0.7.4 writes "Ssh"; 0.7.5-0.7.13 write "SSH".
-Reader::Ws WebSocketMeaning(const toml::table& root, const toml::array* entries) {
-    if (const toml::node* v = root.get("version"); v && v->is_string() && v->as_string()->get() == "1.0")
+Reader::Ws WebSocketMeaning(const Value& root, const Value* entries) {
+    if (const Value* v = root.Find("version"); v && v->Is(Type::String) && v->text == "1.0")
         return Reader::Ws::TrueIsSecure;
     if (!entries) return Reader::Ws::Unknown;
-    for (const toml::node& item : *entries) {
-        const toml::table* t = item.as_table();
-        if (!t) continue;
-        const toml::node* p = t->get("protocol");
-        if (!p || !p->is_string()) continue;
-        const std::string& s = p->as_string()->get();
+    for (const Value& t : entries->items) {
+        const Value* p = t.Find("protocol");
+        if (!p || !p->Is(Type::String)) continue;
+        const std::string& s = p->text;
         if (s == "Ssh") return Reader::Ws::TrueIsSecure;
         if (s == "SSH") return Reader::Ws::TrueIsPlain;
     }
@@ -880,14 +825,14 @@ struct Writer {
         out += '\n';
     }
     // Arrays of two or more items: one item a line, with a trailing comma.
-    void Array(std::string_view key, const toml::array& a) {
-        if (a.size() < 2) {
+    void Array(std::string_view key, const Value& a) {
+        if (a.items.size() < 2) {
             Raw(key, ValueText(a));
             return;
         }
         out += key;
         out += " = [\n";
-        for (const toml::node& item : a) {
+        for (const Value& item : a.items) {
             out += "    ";
             out += ValueText(item);
             out += ",\n";
@@ -933,26 +878,21 @@ std::string TerminalFor(const WideEntry& e, std::string& note) {
 
 ListReadResult ParseIcyTerm(std::string_view bytes) {
     ListReadResult result;
-    // toml++ skips a byte-order mark and takes CR LF line ends.
-    toml::parse_result parsed = toml::parse(bytes);
-    if (!parsed) {
-        const toml::parse_error& err = parsed.error();
-        std::string reason(err.description());
-        for (char& c : reason)
-            if (c == '\n' || c == '\r') c = ' ';
-        result.error = "line " + std::to_string(err.source().begin.line) + ": " + reason;
+    tomlread::Document doc = tomlread::Parse(bytes);
+    if (!doc.ok) {
+        result.error = std::move(doc.error);
         return result;
     }
-    const toml::table& root = parsed.table();
+    const Value& root = doc.root;
     Reader r{result};
-    const toml::node* version = root.get("version");
+    const Value* version = root.Find("version");
     if (!version) {
         Note(result.notes, ListNote::kFileNote,
              "no version: a phone book of IcyTerm's first format, which IcyTerm 0.8 and later do not load");
-    } else if (!version->is_string()) {
+    } else if (!version->Is(Type::String)) {
         r.NoteAt(ListNote::kFileNote, *version, "version is not a text; IcyTerm 0.8 refuses the file for it");
     } else {
-        const std::string& v = version->as_string()->get();
+        const std::string& v = version->text;
         auto sv = Semver(v);
         if (!sv)
             r.NoteAt(ListNote::kFileNote, *version,
@@ -961,11 +901,12 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
             r.NoteAt(ListNote::kFileNote, *version,
                      "version " + v + " is newer than 1.1.0: written by a newer IcyTerm, which may hold keys kept here as they are");
     }
-    for (auto&& [k, v] : root)
-        if (k.str() != "version" && k.str() != "addresses")
-            r.NoteAt(ListNote::kFileNote, v, "the top-level key " + Quoted(k.str()) + " is not IcyTerm's; not kept");
-    const toml::node* list = root.get("addresses");
-    const toml::array* entries = list ? list->as_array() : nullptr;
+    for (size_t k = 0; k < root.keys.size(); ++k)
+        if (root.keys[k] != "version" && root.keys[k] != "addresses")
+            r.NoteAt(ListNote::kFileNote, root.members[k],
+                     "the top-level key " + Quoted(root.keys[k]) + " is not IcyTerm's; not kept");
+    const Value* list = root.Find("addresses");
+    const Value* entries = list && list->Is(Type::Array) ? list : nullptr;
     if (list && !entries) {
         result.error = LineOf(*list) + ": addresses is not a list of entries";
         return result;
@@ -973,14 +914,14 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
     if (!list) Note(result.notes, ListNote::kFileNote, "no addresses: a phone book without entries");
     r.ws = WebSocketMeaning(root, entries);
     if (entries) {
-        for (const toml::node& item : *entries)
-            if (!item.is_table()) {
+        for (const Value& item : entries->items)
+            if (!item.Is(Type::Table)) {
                 result.error = LineOf(item) + ": an item of addresses is not an entry (a table of keys)";
                 result.notes.clear();
                 return result;
             }
-        result.entries.resize(entries->size());
-        for (size_t i = 0; i < entries->size(); ++i) r.Entry(*(*entries)[i].as_table(), i);
+        result.entries.resize(entries->items.size());
+        for (size_t i = 0; i < entries->items.size(); ++i) r.Entry(entries->items[i], i);
     }
     if (r.entryNotes > kMaxEntryNotes)
         Note(result.notes, ListNote::kFileNote,
@@ -1023,7 +964,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             probe.connection = std::string(protocol.connection);
             ListReadResult scratch;
             Reader check{scratch};
-            check.Address(probe, address, toml::value<std::string>(), ListNote::kFileNote);
+            check.Address(probe, address, Value(), ListNote::kFileNote);
             if (probe.connection != protocol.connection)
                 Note(w.notes, i, "the address is a URL whose scheme makes it " + probe.connection);
             else if (probe.address != address || probe.port || !probe.user.empty() || !probe.password.empty())
@@ -1052,9 +993,9 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             const std::string* v = FindExtra(e, full);
             if (!v) return std::nullopt;
             const KeyDef* def = FindKey(key);
-            std::optional<toml::table> node = NodeOfText(def, *v);
+            std::optional<Value> node = ValueOfText(def, *v);
             Canon c;
-            if (node) c = CanonOf(*def, *node->get("v"));
+            if (node) c = CanonOf(*def, *node);
             if (!node || !c.why.empty()) {
                 Note(w.notes, i, "the setting " + full + " = " + Quoted(*v) + " is no value IcyTerm loads; not written");
                 return std::nullopt;
@@ -1102,8 +1043,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (auto v = extra("ice_mode")) w.Raw("ice_mode", *v);
         text("font_name");
         if (auto v = extra("custom_palette")) {
-            std::optional<toml::table> t = NodeOfText(nullptr, *v);
-            w.Array("custom_palette", *t->get("v")->as_array());
+            w.Array("custom_palette", *ValueOfText(nullptr, *v));
         }
         if (auto v = extra("created")) w.Raw("created", StringText(*v));
         if (auto v = extra("updated")) w.Raw("updated", StringText(*v));
@@ -1129,7 +1069,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (auto v = extra("uploaded_bytes")) w.Raw("uploaded_bytes", *v);
         if (auto v = extra("downloaded_bytes")) w.Raw("downloaded_bytes", *v);
         for (std::string_view key : {"overall_duration", "last_call_duration"})
-            if (auto v = extra(key)) w.Array(key, *NodeOfText(nullptr, *v)->get("v")->as_array());
+            if (auto v = extra(key)) w.Array(key, *ValueOfText(nullptr, *v));
         if (auto v = extra("mouse_reporting_enabled")) w.Raw("mouse_reporting_enabled", *v);
         if (auto v = extra("lf_expand_off")) w.Raw("lf_expand_off", *v);
 
@@ -1140,12 +1080,12 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             if (FindKey(name) || name == "connection_type") continue;
             bool changed = false;
             std::string valid = ValidUtf8(name, changed);
-            std::optional<toml::table> node = changed ? std::nullopt : NodeOfText(nullptr, value);
+            std::optional<Value> node = changed ? std::nullopt : ValueOfText(nullptr, value);
             if (!node || name.empty()) {
                 Note(w.notes, i, "the setting " + Quoted(valid) + " holds no TOML value; not written");
                 continue;
             }
-            std::string again = ValueText(*node->get("v"));
+            std::string again = ValueText(*node);
             if (again != value) Note(w.notes, i, "the setting " + Quoted(valid) + " written as " + again);
             w.Raw(KeyText(name), again);
         }

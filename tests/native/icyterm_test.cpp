@@ -108,7 +108,7 @@ TEST(IcyTermRead, EveryGenerationReadsInItsOwnMeaning) {
     EXPECT_EQ(v4.entries[1].connection, "securewebsocket");
     // 0.8 ignores the IEMSI table; kept for a way back all the same.
     EXPECT_EQ(Extra(v4.entries[1], "icyterm.IEMSI"),
-              "{ override_settings = true, password = \"iemsi pw\", user_name = \"iemsi user\" }");
+              "{ override_settings = true, user_name = \"iemsi user\", password = \"iemsi pw\" }");
     EXPECT_TRUE(v4.notes.empty()) << AllNotes(v4.notes);
     // 0.7.4's template says version "1.0", which is enough to tell it.
     ListReadResult tmpl = Read("version = \"1.0\"\n[[addresses]]\nsystem_name = \"S\"\naddress = \"s.example\"\n"
