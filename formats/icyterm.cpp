@@ -75,6 +75,15 @@ constexpr std::array<KeyDef, 28> kKeys = {{
 constexpr KeyDef kLfExpandOff = {"lf_expand_off", Kind::Bool, "false"};
 constexpr size_t kKeyCount = kKeys.size() + 1;
 
+// The place of a key in IcyTerm's order, found while compiling.
+consteval size_t Rank(std::string_view name) {
+    for (size_t i = 0; i < kKeys.size(); ++i)
+        if (kKeys[i].name == name) return i;
+    return kKeys.size();  // lf_expand_off
+}
+
+const KeyDef& KeyAt(size_t rank) { return rank < kKeys.size() ? kKeys[rank] : kLfExpandOff; }
+
 const KeyDef* FindKey(std::string_view name, size_t* rank = nullptr) {
     for (size_t i = 0; i < kKeys.size(); ++i)
         if (kKeys[i].name == name) {
@@ -248,22 +257,45 @@ std::optional<Moment> ParseMoment(std::string_view s) {
     return m;
 }
 
+void AppendDigits(std::string& out, uint64_t v, int width) {
+    char buf[20];
+    for (int k = width - 1; k >= 0; --k, v /= 10) buf[k] = static_cast<char>('0' + v % 10);
+    out.append(buf, static_cast<size_t>(width));
+}
+
 // HH:MM:SS and the fraction as chrono writes it: none, or 3, 6 or 9 digits.
 std::string ClockText(const Moment& m) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(m.seconds / 3600),
-                  static_cast<int>(m.seconds / 60 % 60), static_cast<int>(m.seconds % 60));
-    std::string out = buf;
+    std::string out;
+    AppendDigits(out, static_cast<uint64_t>(m.seconds / 3600), 2);
+    out += ':';
+    AppendDigits(out, static_cast<uint64_t>(m.seconds / 60 % 60), 2);
+    out += ':';
+    AppendDigits(out, static_cast<uint64_t>(m.seconds % 60), 2);
     if (m.nanos) {
-        std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(m.nanos));
-        size_t digits = m.nanos % 1000000 == 0 ? 3 : m.nanos % 1000 == 0 ? 6 : 9;
         out += '.';
-        out.append(buf, digits);
+        if (m.nanos % 1000000 == 0)
+            AppendDigits(out, m.nanos / 1000000, 3);
+        else if (m.nanos % 1000 == 0)
+            AppendDigits(out, m.nanos / 1000, 6);
+        else
+            AppendDigits(out, m.nanos, 9);
     }
     return out;
 }
 
-std::string MomentText(const Moment& m) { return IsoDate(m.date) + "T" + ClockText(m) + "Z"; }
+std::string MomentText(const Moment& m) {
+    std::string out;
+    out.reserve(32);
+    AppendDigits(out, static_cast<uint64_t>(m.date.year), 4);
+    out += '-';
+    AppendDigits(out, static_cast<uint64_t>(m.date.month), 2);
+    out += '-';
+    AppendDigits(out, static_cast<uint64_t>(m.date.day), 2);
+    out += 'T';
+    out += ClockText(m);
+    out += 'Z';
+    return out;
+}
 
 // ---- TOML text of values (for keys kept as they are)
 
@@ -283,10 +315,11 @@ bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 // A string as IcyTerm 0.8's writer picks its form: "..." when nothing needs an
 // escape, '...' when only quotes or backslashes would, a multi-line form for
 // text with line breaks, else an escaped "...".
-std::string StringText(std::string_view s, bool multiline = true) {
+void AppendString(std::string& out, std::string_view s, bool multiline = true) {
     bool backslash = false, dquote = false, squote = false, control = false, lineControl = false;
     bool newline = false;
     for (unsigned char c : s) {
+        if (c >= 0x20 && c != '\\' && c != '"' && c != '\'' && c != 0x7F) continue;
         backslash |= c == '\\';
         dquote |= c == '"';
         squote |= c == '\'';
@@ -298,15 +331,20 @@ std::string StringText(std::string_view s, bool multiline = true) {
                 lineControl = true;
         }
     }
-    if (!backslash && !dquote && !control) return "\"" + std::string(s) + "\"";
-    if (!squote && !control) return "'" + std::string(s) + "'";
+    auto wrap = [&](std::string_view open, std::string_view close) {
+        out += open;
+        out += s;
+        out += close;
+    };
+    if (!backslash && !dquote && !control) return wrap("\"", "\"");
+    if (!squote && !control) return wrap("'", "'");
     if (multiline && newline && !lineControl) {
         // The line break after the opening quotes is dropped by every reader.
         if (!backslash && s.find("\"\"\"") == std::string_view::npos && s.back() != '"')
-            return "\"\"\"\n" + std::string(s) + "\"\"\"";
-        if (s.find("'''") == std::string_view::npos && s.back() != '\'') return "'''\n" + std::string(s) + "'''";
+            return wrap("\"\"\"\n", "\"\"\"");
+        if (s.find("'''") == std::string_view::npos && s.back() != '\'') return wrap("'''\n", "'''");
     }
-    std::string out = "\"";
+    out += '"';
     for (unsigned char c : s) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -326,7 +364,13 @@ std::string StringText(std::string_view s, bool multiline = true) {
             }
         }
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string StringText(std::string_view s, bool multiline = true) {
+    std::string out;
+    AppendString(out, s, multiline);
+    return out;
 }
 
 bool IsBareKey(std::string_view k) {
@@ -381,6 +425,19 @@ size_t Utf8Length(std::string_view s, size_t i) {
 }
 
 // The text with every byte that is no UTF-8 replaced by U+FFFD; `changed` tells.
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = Utf8Length(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string ValidUtf8(std::string_view s, bool& changed) {
     changed = false;
     std::string out;
@@ -547,6 +604,26 @@ std::optional<Value> ValueOfText(const KeyDef* key, const std::string& text) {
             v.text = text;
         }
         return v;
+    case Kind::Duration: {
+        // "[seconds, nanoseconds]" as the reader keeps it, without a parse.
+        size_t comma = text.find(", ");
+        auto number = [](std::string_view t, Value& n) {
+            bool negative = !t.empty() && t[0] == '-';
+            auto d = Decimal(t.substr(negative ? 1 : 0), static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
+            if (!d) return false;
+            n.type = Type::Integer;
+            n.integer = negative ? -static_cast<int64_t>(*d) : static_cast<int64_t>(*d);
+            return true;
+        };
+        if (text.size() > 4 && text.front() == '[' && text.back() == ']' && comma != std::string::npos) {
+            v.type = Type::Array;
+            v.items.resize(2);
+            if (number(std::string_view(text).substr(1, comma - 1), v.items[0]) &&
+                number(std::string_view(text).substr(comma + 2, text.size() - comma - 3), v.items[1]))
+                return v;
+        }
+        [[fallthrough]];
+    }
     default: {
         // Arrays and the values of keys unknown today: TOML text.
         tomlread::Document d = tomlread::Parse("v = " + text);
@@ -810,13 +887,19 @@ struct Writer {
     size_t index = 0;
 
     void Text(std::string_view key, std::string_view value, bool secret = false) {
-        bool changed = false;
-        std::string v = ValidUtf8(value, changed);
-        if (changed)
+        out += key;
+        out += " = ";
+        if (IsUtf8(value)) {
+            AppendString(out, value);
+        } else {
+            bool changed = false;
+            std::string v = ValidUtf8(value, changed);
             Note(notes, index,
                  std::string(key) + (secret ? "" : " " + Quoted(v)) +
                      ": bytes that are no UTF-8 replaced by U+FFFD (TOML holds only UTF-8)");
-        Raw(key, StringText(v));
+            AppendString(out, v);
+        }
+        out += '\n';
     }
     void Raw(std::string_view key, std::string_view text) {
         out += key;
@@ -987,12 +1070,23 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         w.Text("address", address);
         if (protocol.name != "Telnet") w.Raw("protocol", StringText(protocol.name));
 
-        // The extras of known keys, checked as the reader checks them.
-        auto extra = [&](std::string_view key) -> std::optional<std::string> {
-            std::string full = std::string(kPrefix) + std::string(key);
-            const std::string* v = FindExtra(e, full);
+        // The extras of known keys (the first of each), checked as the reader checks them.
+        std::array<const std::string*, kKeyCount> slots{};
+        for (const auto& [key, value] : e.extras) {
+            if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+            size_t rank = 0;
+            if (FindKey(std::string_view(key).substr(kPrefix.size()), &rank) && !slots[rank]) slots[rank] = &value;
+        }
+        auto extra = [&](size_t rank) -> std::optional<std::string> {
+            const KeyDef* def = &KeyAt(rank);
+            std::string_view key = def->name;
+            const std::string* v = slots[rank];
             if (!v) return std::nullopt;
-            const KeyDef* def = FindKey(key);
+            if (def->kind == Kind::Text) {
+                if (v->empty()) return std::nullopt;
+                return *v;
+            }
+            std::string full = std::string(kPrefix) + std::string(key);
             std::optional<Value> node = ValueOfText(def, *v);
             Canon c;
             if (node) c = CanonOf(*def, *node);
@@ -1004,28 +1098,28 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             if (c.value.empty()) return std::nullopt;
             return c.value;
         };
-        auto text = [&](std::string_view key) {
-            if (auto v = extra(key)) w.Text(key, *v);
+        auto text = [&](size_t rank) {
+            if (auto v = extra(rank)) w.Text(KeyAt(rank).name, *v);
         };
-        text("modem_id");
-        if (auto v = extra("is_favored")) w.Raw("is_favored", *v);
+        text(Rank("modem_id"));
+        if (auto v = extra(Rank("is_favored"))) w.Raw("is_favored", *v);
         if (!e.user.empty()) w.Text("user_name", e.user);
         if (!e.password.empty()) w.Text("password", e.password, true);
-        text("auto_login");
+        text(Rank("auto_login"));
         if (!e.comment.empty()) w.Text("comment", e.comment);
-        text("proxy_command");
-        text("ssh_private_key");
-        if (auto v = extra("ssh_authentication")) w.Raw("ssh_authentication", StringText(*v));
+        text(Rank("proxy_command"));
+        text(Rank("ssh_private_key"));
+        if (auto v = extra(Rank("ssh_authentication"))) w.Raw("ssh_authentication", StringText(*v));
         std::string terminalNote;
         std::string terminal = TerminalFor(e, terminalNote);
         if (!terminalNote.empty()) Note(w.notes, i, terminalNote);
         if (terminal != "Ansi") w.Raw("terminal_type", StringText(terminal));
-        if (auto v = extra("screen_mode")) w.Raw("screen_mode", StringText(*v));
-        if (auto v = extra("ansi_music")) w.Raw("ansi_music", StringText(*v));
+        if (auto v = extra(Rank("screen_mode"))) w.Raw("screen_mode", StringText(*v));
+        if (auto v = extra(Rank("ansi_music"))) w.Raw("ansi_music", StringText(*v));
         {
             // The rate IcyTerm emulates: its own when the DOS code still says
             // it, else the DOS rate, where 9600 (every new entry's) is off.
-            std::optional<std::string> kept = extra("baud_emulation");
+            std::optional<std::string> kept = extra(Rank("baud_emulation"));
             int32_t rate = BaudRateOf(e.baudCode);
             std::string baud;
             if (kept) {
@@ -1040,20 +1134,21 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             }
             if (!baud.empty()) w.Raw("baud_emulation", baud);
         }
-        if (auto v = extra("ice_mode")) w.Raw("ice_mode", *v);
-        text("font_name");
-        if (auto v = extra("custom_palette")) {
+        if (auto v = extra(Rank("ice_mode"))) w.Raw("ice_mode", *v);
+        text(Rank("font_name"));
+        if (auto v = extra(Rank("custom_palette"))) {
             w.Array("custom_palette", *ValueOfText(nullptr, *v));
         }
-        if (auto v = extra("created")) w.Raw("created", StringText(*v));
-        if (auto v = extra("updated")) w.Raw("updated", StringText(*v));
+        if (auto v = extra(Rank("created"))) w.Raw("created", StringText(*v));
+        if (auto v = extra(Rank("updated"))) w.Raw("updated", StringText(*v));
         if (!e.lastCall.empty()) {
             Date d;
             if (ParseIsoDate(e.lastCall, d)) {
                 std::string clock = "00:00:00";
                 if (const std::string* t = FindExtra(e, kTimeExtra)) {
-                    if (ParseMoment(e.lastCall + "T" + *t + "Z") && *t != "00:00:00" &&
-                        MomentText(*ParseMoment(e.lastCall + "T" + *t + "Z")) == e.lastCall + "T" + *t + "Z")
+                    std::string full = e.lastCall + "T" + *t + "Z";
+                    std::optional<Moment> m = ParseMoment(full);
+                    if (m && *t != "00:00:00" && MomentText(*m) == full)
                         clock = *t;
                     else
                         Note(w.notes, i, "the time of the last call " + Quoted(*t) + " is no time; written as 00:00:00");
@@ -1066,12 +1161,12 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             Note(w.notes, i, "a time of the last call without its date; not written");
         }
         if (e.totalCalls) w.Raw("number_of_calls", std::to_string(e.totalCalls));
-        if (auto v = extra("uploaded_bytes")) w.Raw("uploaded_bytes", *v);
-        if (auto v = extra("downloaded_bytes")) w.Raw("downloaded_bytes", *v);
-        for (std::string_view key : {"overall_duration", "last_call_duration"})
-            if (auto v = extra(key)) w.Array(key, *ValueOfText(nullptr, *v));
-        if (auto v = extra("mouse_reporting_enabled")) w.Raw("mouse_reporting_enabled", *v);
-        if (auto v = extra("lf_expand_off")) w.Raw("lf_expand_off", *v);
+        if (auto v = extra(Rank("uploaded_bytes"))) w.Raw("uploaded_bytes", *v);
+        if (auto v = extra(Rank("downloaded_bytes"))) w.Raw("downloaded_bytes", *v);
+        if (auto v = extra(Rank("overall_duration"))) w.Array("overall_duration", *ValueOfText(nullptr, *v));
+        if (auto v = extra(Rank("last_call_duration"))) w.Array("last_call_duration", *ValueOfText(nullptr, *v));
+        if (auto v = extra(Rank("mouse_reporting_enabled"))) w.Raw("mouse_reporting_enabled", *v);
+        if (auto v = extra(Rank("lf_expand_off"))) w.Raw("lf_expand_off", *v);
 
         // Keys unknown today, as they were.
         for (const auto& [key, value] : e.extras) {
@@ -1090,10 +1185,12 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             w.Raw(KeyText(name), again);
         }
 
-        WideEntry rest = e;
-        rest.baudCode = WideEntry().baudCode;
-        rest.terminalCode = WideEntry().terminalCode;
-        std::string lost = DosSettingsWithoutPlace(rest, true);
+        // Baud rate and terminal have their keys; the other codes have none.
+        WideEntry codes;
+        codes.protocolCode = e.protocolCode;
+        codes.prefixCode = e.prefixCode;
+        codes.options = e.options;
+        std::string lost = DosSettingsWithoutPlace(codes, true);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         if (e.dataBitsCode != 4) lose(std::string("data bits ") + DataBitsDigit(e.dataBitsCode));
         if (e.stopBitsCode != 0) lose(std::string("stop bits ") + StopBitsText(e.stopBitsCode));
