@@ -760,7 +760,7 @@ void Reader::Entry(const Value& t, size_t index) {
     if (!t.Find("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
 
     // Known keys in IcyTerm's order, then the others in the order of the file.
-    std::vector<std::pair<std::string, std::string>> known(kKeyCount);
+    std::array<std::pair<std::string, std::string>, kKeyCount> known;  // no heap until filled
     std::vector<std::pair<std::string, std::string>> others;
     for (size_t m = 0; m < t.keys.size(); ++m) {
         const std::string& name = t.keys[m];
@@ -840,6 +840,9 @@ void Reader::Entry(const Value& t, size_t index) {
         }
         }
     }
+    size_t count = others.size();
+    for (const auto& kv : known) count += !kv.first.empty();
+    e.extras.reserve(count);
     for (auto& kv : known)
         if (!kv.first.empty()) e.extras.push_back(std::move(kv));
     for (auto& o : others) e.extras.push_back(std::move(o));
@@ -1163,8 +1166,8 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (e.totalCalls) w.Raw("number_of_calls", std::to_string(e.totalCalls));
         if (auto v = extra(Rank("uploaded_bytes"))) w.Raw("uploaded_bytes", *v);
         if (auto v = extra(Rank("downloaded_bytes"))) w.Raw("downloaded_bytes", *v);
-        if (auto v = extra(Rank("overall_duration"))) w.Array("overall_duration", *ValueOfText(nullptr, *v));
-        if (auto v = extra(Rank("last_call_duration"))) w.Array("last_call_duration", *ValueOfText(nullptr, *v));
+        if (auto v = extra(Rank("overall_duration"))) w.Array("overall_duration", *ValueOfText(&KeyAt(Rank("overall_duration")), *v));
+        if (auto v = extra(Rank("last_call_duration"))) w.Array("last_call_duration", *ValueOfText(&KeyAt(Rank("last_call_duration")), *v));
         if (auto v = extra(Rank("mouse_reporting_enabled"))) w.Raw("mouse_reporting_enabled", *v);
         if (auto v = extra(Rank("lf_expand_off"))) w.Raw("lf_expand_off", *v);
 

@@ -77,7 +77,8 @@ int HexValue(char c) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view s) : s_(s) {}
+    // Room for the key of each nesting level, reused from key to key.
+    explicit Parser(std::string_view s) : s_(s), parts_(kMaxDepth + 2) {}
 
     Document Run() {
         Document doc;
@@ -201,10 +202,12 @@ private:
     // ---- Keys
 
     bool Key(std::vector<std::string>& parts) {
-        parts.clear();
+        size_t n = 0;
         while (true) {
             SkipBlanks();
-            std::string part;
+            if (parts.size() <= n) parts.emplace_back();
+            std::string& part = parts[n];
+            part.clear();
             char c = Peek();
             if (c == '"') {
                 if (Peek(1) == '"' && Peek(2) == '"') return Fail("a key cannot be a multi-line string");
@@ -218,9 +221,12 @@ private:
                 if (i_ == start) return Fail(Unexpected("a key"));
                 part.assign(s_.substr(start, i_ - start));
             }
-            parts.push_back(std::move(part));
+            ++n;
             SkipBlanks();
-            if (Peek() != '.') return true;
+            if (Peek() != '.') {
+                parts.resize(n);
+                return true;
+            }
             ++i_;
         }
     }
@@ -246,7 +252,7 @@ private:
 
     // key = value, into `table` (dotted keys make the tables on the way).
     bool KeyValue(Value& table, int depth) {
-        std::vector<std::string> parts;
+        std::vector<std::string>& parts = parts_[static_cast<size_t>(depth)];
         uint32_t line = line_;
         if (!Key(parts)) return false;
         if (Peek() != '=') return Fail(Unexpected("'=' after the key"));
@@ -280,7 +286,7 @@ private:
         bool array = Peek(1) == '[';
         uint32_t line = line_;
         i_ += array ? 2 : 1;
-        std::vector<std::string> parts;
+        std::vector<std::string>& parts = parts_[0];
         if (!Key(parts)) return false;
         if (Peek() != ']' || (array && Peek(1) != ']')) return Fail(Unexpected(array ? "']]'" : "']'"));
         i_ += array ? 2 : 1;
@@ -310,6 +316,9 @@ private:
             }
             last->items.push_back(NewTable(kDefined));
             current = &last->items.back();
+            // An entry of a list such as IcyTerm's holds a dozen keys or so.
+            current->keys.reserve(16);
+            current->members.reserve(16);
             return true;
         }
         if (!last) {
@@ -703,6 +712,7 @@ private:
     }
 
     std::string_view s_;
+    std::vector<std::vector<std::string>> parts_;
     size_t i_ = 0;
     uint32_t line_ = 1;
     Value* root_ = nullptr;
