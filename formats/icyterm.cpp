@@ -910,6 +910,16 @@ struct Writer {
         out += text;
         out += '\n';
     }
+    // "[seconds, nanoseconds]" as the reader keeps it, one item a line.
+    void Duration(std::string_view key, std::string_view canon) {
+        size_t comma = canon.find(", ");
+        out += key;
+        out += " = [\n    ";
+        out += canon.substr(1, comma - 1);
+        out += ",\n    ";
+        out += canon.substr(comma + 2, canon.size() - comma - 3);
+        out += ",\n]\n";
+    }
     // Arrays of two or more items: one item a line, with a trailing comma.
     void Array(std::string_view key, const Value& a) {
         if (a.items.size() < 2) {
@@ -1019,7 +1029,13 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
 ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
     ListWriteResult result;
     Writer w;
-    w.out.reserve(entries.size() * 200 + 64);
+    // Room for the whole book at once: the texts and some 150 bytes of keys an entry.
+    size_t room = 64;
+    for (const WideEntry& e : entries) {
+        room += 150 + e.name.size() + e.address.size() + e.user.size() + e.password.size() + e.comment.size();
+        for (const auto& kv : e.extras) room += kv.first.size() + kv.second.size();
+    }
+    w.out.reserve(room);
     w.out += "version = \"";
     w.out += kVersion;
     w.out += "\"\n";
@@ -1071,14 +1087,19 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             }
         }
         w.Text("address", address);
-        if (protocol.name != "Telnet") w.Raw("protocol", StringText(protocol.name));
+        if (protocol.name != "Telnet") w.Text("protocol", protocol.name);
 
         // The extras of known keys (the first of each), checked as the reader checks them.
         std::array<const std::string*, kKeyCount> slots{};
+        bool unknownKeys = false;
         for (const auto& [key, value] : e.extras) {
-            if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+            if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
             size_t rank = 0;
-            if (FindKey(std::string_view(key).substr(kPrefix.size()), &rank) && !slots[rank]) slots[rank] = &value;
+            if (FindKey(std::string_view(key).substr(kPrefix.size()), &rank)) {
+                if (!slots[rank]) slots[rank] = &value;
+            } else {
+                unknownKeys = true;
+            }
         }
         auto extra = [&](size_t rank) -> std::optional<std::string> {
             const KeyDef* def = &KeyAt(rank);
@@ -1112,13 +1133,13 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (!e.comment.empty()) w.Text("comment", e.comment);
         text(Rank("proxy_command"));
         text(Rank("ssh_private_key"));
-        if (auto v = extra(Rank("ssh_authentication"))) w.Raw("ssh_authentication", StringText(*v));
+        if (auto v = extra(Rank("ssh_authentication"))) w.Text("ssh_authentication", *v);
         std::string terminalNote;
         std::string terminal = TerminalFor(e, terminalNote);
         if (!terminalNote.empty()) Note(w.notes, i, terminalNote);
-        if (terminal != "Ansi") w.Raw("terminal_type", StringText(terminal));
-        if (auto v = extra(Rank("screen_mode"))) w.Raw("screen_mode", StringText(*v));
-        if (auto v = extra(Rank("ansi_music"))) w.Raw("ansi_music", StringText(*v));
+        if (terminal != "Ansi") w.Text("terminal_type", terminal);
+        if (auto v = extra(Rank("screen_mode"))) w.Text("screen_mode", *v);
+        if (auto v = extra(Rank("ansi_music"))) w.Text("ansi_music", *v);
         {
             // The rate IcyTerm emulates: its own when the DOS code still says
             // it, else the DOS rate, where 9600 (every new entry's) is off.
@@ -1142,8 +1163,8 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (auto v = extra(Rank("custom_palette"))) {
             w.Array("custom_palette", *ValueOfText(nullptr, *v));
         }
-        if (auto v = extra(Rank("created"))) w.Raw("created", StringText(*v));
-        if (auto v = extra(Rank("updated"))) w.Raw("updated", StringText(*v));
+        if (auto v = extra(Rank("created"))) w.Text("created", *v);
+        if (auto v = extra(Rank("updated"))) w.Text("updated", *v);
         if (!e.lastCall.empty()) {
             Date d;
             if (ParseIsoDate(e.lastCall, d)) {
@@ -1156,7 +1177,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
                     else
                         Note(w.notes, i, "the time of the last call " + Quoted(*t) + " is no time; written as 00:00:00");
                 }
-                w.Raw("last_call", StringText(e.lastCall + "T" + clock + "Z"));
+                w.Text("last_call", e.lastCall + "T" + clock + "Z");
             } else {
                 Note(w.notes, i, "last call " + Quoted(e.lastCall) + " is no date; not written");
             }
@@ -1166,13 +1187,14 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (e.totalCalls) w.Raw("number_of_calls", std::to_string(e.totalCalls));
         if (auto v = extra(Rank("uploaded_bytes"))) w.Raw("uploaded_bytes", *v);
         if (auto v = extra(Rank("downloaded_bytes"))) w.Raw("downloaded_bytes", *v);
-        if (auto v = extra(Rank("overall_duration"))) w.Array("overall_duration", *ValueOfText(&KeyAt(Rank("overall_duration")), *v));
-        if (auto v = extra(Rank("last_call_duration"))) w.Array("last_call_duration", *ValueOfText(&KeyAt(Rank("last_call_duration")), *v));
+        if (auto v = extra(Rank("overall_duration"))) w.Duration("overall_duration", *v);
+        if (auto v = extra(Rank("last_call_duration"))) w.Duration("last_call_duration", *v);
         if (auto v = extra(Rank("mouse_reporting_enabled"))) w.Raw("mouse_reporting_enabled", *v);
         if (auto v = extra(Rank("lf_expand_off"))) w.Raw("lf_expand_off", *v);
 
         // Keys unknown today, as they were.
-        for (const auto& [key, value] : e.extras) {
+        for (size_t k = 0; unknownKeys && k < e.extras.size(); ++k) {
+            const auto& [key, value] = e.extras[k];
             if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
             std::string_view name = std::string_view(key).substr(kPrefix.size());
             if (FindKey(name) || name == "connection_type") continue;
