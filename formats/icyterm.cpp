@@ -31,7 +31,22 @@ constexpr size_t kMaxEntryNotes = 1000;
 
 // ---- The keys of an entry
 
-enum class Kind { Name, Address, Protocol, User, Password, Comment, Text, Bool, Enum, Baud, Date, Count, Duration, Palette };
+enum class Kind {
+    Name,
+    Address,
+    Protocol,
+    User,
+    Password,
+    Comment,
+    Text,
+    Bool,
+    Enum,
+    Baud,
+    Date,
+    Count,
+    Duration,
+    Palette
+};
 
 struct KeyDef {
     std::string_view name;
@@ -129,12 +144,11 @@ const Protocol* ProtocolOfConnection(std::string_view connection) {
 // Modem and serial entries hold a number or a device, never host:port.
 bool WholeAddress(std::string_view connection) { return connection == "modem" || connection == "serial"; }
 
-constexpr std::array<std::string_view, 11> kTerminals = {"Ansi",     "Utf8Ansi", "Avatar", "Ascii",
-                                                         "PETscii",  "ATAscii",  "ViewData", "Mode7",
-                                                         "Rip",      "Skypix",   "AtariST"};
+constexpr std::array<std::string_view, 11> kTerminals = {
+    "Ansi", "Utf8Ansi", "Avatar", "Ascii", "PETscii", "ATAscii", "ViewData", "Mode7", "Rip", "Skypix", "AtariST"};
 constexpr std::array<std::string_view, 4> kSshAuth = {"password", "private_key", "agent", "auto"};
 constexpr std::array<std::string_view, 4> kMusic = {"Off", "Conflicting", "Banana", "Both"};
-constexpr std::array<std::string_view, 9> kPlainModes = {"Default", "Vic",  "Antic", "XEP80", "Videotex",
+constexpr std::array<std::string_view, 9> kPlainModes = {"Default", "Vic", "Antic",  "XEP80",  "Videotex",
                                                          "Mode7",   "Rip", "SkyPix", "AtariST"};
 
 // The DOS terminal of an IcyTerm terminal type, and back.
@@ -218,8 +232,8 @@ bool DigitsAt(std::string_view s, std::initializer_list<size_t> at) {
 // "YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM)", T and Z in either case or a
 // blank for T; turned into UTC.
 std::optional<Moment> ParseMoment(std::string_view s) {
-    if (s.size() < 20 || !DigitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) || s[4] != '-' ||
-        s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' || s[16] != ':')
+    if (s.size() < 20 || !DigitsAt(s, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) || s[4] != '-' || s[7] != '-' ||
+        (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || s[13] != ':' || s[16] != ':')
         return std::nullopt;
     int year = Two(s, 0) * 100 + Two(s, 2), month = Two(s, 5), day = Two(s, 8);
     int hour = Two(s, 11), minute = Two(s, 14), second = Two(s, 17);
@@ -546,8 +560,7 @@ Canon CanonOf(const KeyDef& key, const Value& n) {
     case Kind::Duration: {
         // chrono's TimeDelta: [seconds, nanoseconds], at most i64::MAX milliseconds.
         constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / 1000;
-        if (!n.Is(Type::Array) || n.items.size() != 2 || !n.items[0].Is(Type::Integer) ||
-            !n.items[1].Is(Type::Integer))
+        if (!n.Is(Type::Array) || n.items.size() != 2 || !n.items[0].Is(Type::Integer) || !n.items[1].Is(Type::Integer))
             return wrongType("[seconds, nanoseconds]");
         int64_t s = n.items[0].integer, ns = n.items[1].integer;
         if (ns < 0 || ns > 999999999 || s > kMaxSeconds || s < -kMaxSeconds) {
@@ -676,8 +689,8 @@ std::optional<std::string> ConnectionOf(std::string_view v, Reader& r, const Val
 // an empty scheme.
 std::pair<std::string_view, std::string_view> SchemeOf(std::string_view a) {
     static constexpr std::pair<std::string_view, std::string_view> kSchemes[] = {
-        {"telnet", "telnet"},       {"ssh", "ssh"},       {"raw", "raw"},       {"ws", "websocket"},
-        {"wss", "securewebsocket"}, {"modem", "modem"},   {"rlogin", "rlogin"}, {"rlogin-swapped", "rloginreversed"}};
+        {"telnet", "telnet"},       {"ssh", "ssh"},     {"raw", "raw"},       {"ws", "websocket"},
+        {"wss", "securewebsocket"}, {"modem", "modem"}, {"rlogin", "rlogin"}, {"rlogin-swapped", "rloginreversed"}};
     size_t sep = a.find("://");
     if (sep != std::string_view::npos)
         for (const auto& [name, connection] : kSchemes)
@@ -755,8 +768,7 @@ void Reader::Entry(const Value& t, size_t index) {
         else
             NoteAt(index, *a, "address is not a text; ignored (IcyTerm 0.8 refuses the file for it)");
     }
-    if (!t.Find("system_name"))
-        Note(result.notes, index, "no system_name (IcyTerm 0.8 refuses the whole file for it)");
+    if (!t.Find("system_name")) Note(result.notes, index, "no system_name (IcyTerm 0.8 refuses the whole file for it)");
     if (!t.Find("address")) Note(result.notes, index, "no address (IcyTerm 0.8 refuses the whole file for it)");
 
     // Known keys in IcyTerm's order, then the others in the order of the file.
@@ -941,8 +953,10 @@ struct Writer {
 const Protocol& ProtocolFor(const std::string& connection, std::string& note) {
     if (const Protocol* p = ProtocolOfConnection(connection)) return *p;
     static constexpr std::pair<std::string_view, std::string_view> kNearest[] = {
-        {"socket", "Raw"}, {"rloginswapped", "RloginSwapped"}, {"ws", "Websocket"}, {"wss", "SecureWebsocket"},
-        {"telnets", "Telnet"}, {"sshna", "SSH"}, {"norts", "Serial"}};
+        {"socket", "Raw"},     {"rloginswapped", "RloginSwapped"},
+        {"ws", "Websocket"},   {"wss", "SecureWebsocket"},
+        {"telnets", "Telnet"}, {"sshna", "SSH"},
+        {"norts", "Serial"}};
     for (const auto& [from, to] : kNearest)
         if (connection == from) {
             if (from != "socket" && from != "rloginswapped" && from != "ws" && from != "wss")
@@ -995,7 +1009,8 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
                      "version " + Quoted(v) + " is not x.y.z, which IcyTerm 0.8 and later need to load the file");
         else if ((*sv)[0] > 1 || ((*sv)[0] == 1 && ((*sv)[1] > 1 || ((*sv)[1] == 1 && (*sv)[2] > 0))))
             r.NoteAt(ListNote::kFileNote, *version,
-                     "version " + v + " is newer than 1.1.0: written by a newer IcyTerm, which may hold keys kept here as they are");
+                     "version " + v +
+                         " is newer than 1.1.0: written by a newer IcyTerm, which may hold keys kept here as they are");
     }
     for (size_t k = 0; k < root.keys.size(); ++k)
         if (root.keys[k] != "version" && root.keys[k] != "addresses")
@@ -1059,7 +1074,9 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
         if (!protocolNote.empty()) Note(w.notes, i, protocolNote);
         std::string address = e.address;
         if (WholeAddress(protocol.connection)) {
-            if (e.port) Note(w.notes, i, "port " + std::to_string(e.port) + " has no place in a " + std::string(protocol.name) + " entry");
+            if (e.port)
+                Note(w.notes, i,
+                     "port " + std::to_string(e.port) + " has no place in a " + std::string(protocol.name) + " entry");
         } else if (!SchemeOf(address).first.empty()) {
             // A URL kept whole: its scheme, not the protocol key, tells IcyTerm the protocol.
             WideEntry probe;
@@ -1115,7 +1132,8 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             Canon c;
             if (node) c = CanonOf(*def, *node);
             if (!node || !c.why.empty()) {
-                Note(w.notes, i, "the setting " + full + " = " + Quoted(*v) + " is no value IcyTerm loads; not written");
+                Note(w.notes, i,
+                     "the setting " + full + " = " + Quoted(*v) + " is no value IcyTerm loads; not written");
                 return std::nullopt;
             }
             if (c.value != *v) Note(w.notes, i, "the setting " + full + " written as " + Quoted(c.value));
@@ -1175,7 +1193,8 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
                     if (m && *t != "00:00:00" && MomentText(*m) == full)
                         clock = *t;
                     else
-                        Note(w.notes, i, "the time of the last call " + Quoted(*t) + " is no time; written as 00:00:00");
+                        Note(w.notes, i,
+                             "the time of the last call " + Quoted(*t) + " is no time; written as 00:00:00");
                 }
                 w.Text("last_call", e.lastCall + "T" + clock + "Z");
             } else {

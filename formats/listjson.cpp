@@ -154,9 +154,7 @@ private:
             set();
         return true;
     }
-    void WrongExtra() {
-        r_.notes.push_back({r_.entries.size(), "extras: " + key_ + " is no text; it is left out"});
-    }
+    void WrongExtra() { r_.notes.push_back({r_.entries.size(), "extras: " + key_ + " is no text; it is left out"}); }
     void NotAnObject() { r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"}); }
     void Wrong(const std::string& what) {
         r_.notes.push_back({r_.entries.size(), key_ + " is " + what + "; it is left out"});

@@ -166,8 +166,9 @@ TEST_F(CliIcyTermTest, DosDirectoryThroughIcyTermAndBack) {
 
 TEST_F(CliIcyTermTest, MergeWithDedupeAndWarnings) {
     std::string one = Put("one.toml", kBook);
-    std::string lst = Put("two.lst", "[Other]\n\tAddress=cave.example.org\n\tConnectionType=Telnet\n\tPort=2323\n"
-                                     "[New]\n\tAddress=new.example.org\n\tConnectionType=Telnet\n");
+    std::string lst = Put("two.lst",
+                          "[Other]\n\tAddress=cave.example.org\n\tConnectionType=Telnet\n\tPort=2323\n"
+                          "[New]\n\tAddress=new.example.org\n\tConnectionType=Telnet\n");
     std::string out = PathOf("all.toml");
     CliRun r = Dialmorph("merge --dedupe --to icyterm " + Q(out) + " " + Q(one) + " " + Q(lst));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -178,8 +179,9 @@ TEST_F(CliIcyTermTest, MergeWithDedupeAndWarnings) {
     EXPECT_EQ(names, (std::vector<std::string>{"Cave", "Shell", "Dial", "New"}));
 
     // An entry that IcyTerm would refuse the book for is noted, and the rest read.
-    std::string odd = Put("odd.toml", "version = \"1.1.0\"\n[[addresses]]\nsystem_name = \"\"\naddress = \"a.example\"\n"
-                                      "[[addresses]]\nsystem_name = \"B\"\naddress = \"b.example\"\nprotocol = \"Gopher\"\n");
+    std::string odd = Put("odd.toml",
+                          "version = \"1.1.0\"\n[[addresses]]\nsystem_name = \"\"\naddress = \"a.example\"\n"
+                          "[[addresses]]\nsystem_name = \"B\"\naddress = \"b.example\"\nprotocol = \"Gopher\"\n");
     r = Dialmorph("convert --to icyterm " + Q(odd) + " " + Q(PathOf("fixed.toml")));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("dialmorph: " + odd + ": entry 2 'B': line 8: protocol \"Gopher\""), std::string::npos)

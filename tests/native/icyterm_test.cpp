@@ -111,13 +111,15 @@ TEST(IcyTermRead, EveryGenerationReadsInItsOwnMeaning) {
               "{ override_settings = true, user_name = \"iemsi user\", password = \"iemsi pw\" }");
     EXPECT_TRUE(v4.notes.empty()) << AllNotes(v4.notes);
     // 0.7.4's template says version "1.0", which is enough to tell it.
-    ListReadResult tmpl = Read("version = \"1.0\"\n[[addresses]]\nsystem_name = \"S\"\naddress = \"s.example\"\n"
-                               "protocol = \"WebSocket(true)\"\n");
+    ListReadResult tmpl = Read(
+        "version = \"1.0\"\n[[addresses]]\nsystem_name = \"S\"\naddress = \"s.example\"\n"
+        "protocol = \"WebSocket(true)\"\n");
     EXPECT_EQ(tmpl.entries.at(0).connection, "securewebsocket");
     EXPECT_TRUE(HasNoteContaining(tmpl.notes, "not x.y.z")) << AllNotes(tmpl.notes);
     // Nothing tells: read as the later 0.7 releases meant it, and said so.
-    ListReadResult unsure = Read("version = \"1.1.0\"\n[[addresses]]\nsystem_name = \"S\"\naddress = \"s.example\"\n"
-                                 "protocol = \"WebSocket(true)\"\n");
+    ListReadResult unsure = Read(
+        "version = \"1.1.0\"\n[[addresses]]\nsystem_name = \"S\"\naddress = \"s.example\"\n"
+        "protocol = \"WebSocket(true)\"\n");
     EXPECT_EQ(unsure.entries.at(0).connection, "websocket");
     EXPECT_TRUE(HasNoteContaining(unsure.notes, "nothing in this file tells", 0)) << AllNotes(unsure.notes);
 
@@ -143,7 +145,9 @@ TEST(IcyTermRead, AllFourStringFormsEscapesAndOddNames) {
         {"\"\"\"\nMulti \"line\"\nbasic \\\n    joined\"\"\"", "Multi \"line\"\nbasic joined"},
         {"'''\nRaw ''quoted'' \\n\n'''", "Raw ''quoted'' \\n\n"},
         {R"("It's 'single'")", "It's 'single'"},
-        {R"("Caf\u00e9 \u201cBBS\u201d")", "Caf\xC3\xA9 \xE2\x80\x9C" "BBS\xE2\x80\x9D"},
+        {R"("Caf\u00e9 \u201cBBS\u201d")",
+         "Caf\xC3\xA9 \xE2\x80\x9C"
+         "BBS\xE2\x80\x9D"},
         {R"("""Two "" quotes, then two more""""")", "Two \"\" quotes, then two more\"\""},
         {R"("")", ""},
     };
@@ -201,10 +205,10 @@ TEST(IcyTermRead, EveryEnumValueAndEachSpellingOfIt) {
         const char* value;
         uint8_t code;
         const char* extra;
-    } terminals[] = {{"Ansi", 4, "<absent>"},        {"Utf8Ansi", 4, "Utf8Ansi"}, {"Avatar", 5, "<absent>"},
-                     {"Ascii", 10, "<absent>"},      {"PETscii", 4, "PETscii"},   {"ATAscii", 4, "ATAscii"},
-                     {"ViewData", 4, "ViewData"},    {"Mode7", 4, "Mode7"},       {"Rip", 4, "Rip"},
-                     {"Skypix", 4, "Skypix"},        {"AtariST", 4, "AtariST"},   {"avatar", 5, "<absent>"}};
+    } terminals[] = {{"Ansi", 4, "<absent>"},     {"Utf8Ansi", 4, "Utf8Ansi"}, {"Avatar", 5, "<absent>"},
+                     {"Ascii", 10, "<absent>"},   {"PETscii", 4, "PETscii"},   {"ATAscii", 4, "ATAscii"},
+                     {"ViewData", 4, "ViewData"}, {"Mode7", 4, "Mode7"},       {"Rip", 4, "Rip"},
+                     {"Skypix", 4, "Skypix"},     {"AtariST", 4, "AtariST"},   {"avatar", 5, "<absent>"}};
     for (const Terminal& t : terminals) {
         WideEntry e = Only(std::string("system_name = \"T\"\naddress = \"h\"\nterminal_type = \"") + t.value + "\"");
         EXPECT_EQ(e.terminalCode, t.code) << t.value;
@@ -247,8 +251,7 @@ TEST(IcyTermRead, EveryEnumValueAndEachSpellingOfIt) {
     };
     for (const Other& o : others) {
         std::vector<ListNote> notes;
-        WideEntry e =
-            Only(std::string("system_name = \"O\"\naddress = \"h\"\n") + o.key + " = " + o.value, &notes);
+        WideEntry e = Only(std::string("system_name = \"O\"\naddress = \"h\"\n") + o.key + " = " + o.value, &notes);
         EXPECT_EQ(Extra(e, std::string("icyterm.") + o.key), o.extra) << o.key << " = " << o.value;
         EXPECT_TRUE(notes.empty()) << o.key << " = " << o.value << "\n" << AllNotes(notes);
     }
@@ -410,8 +413,8 @@ TEST(IcyTermWrite, WritesTheCurrentFormInIcyTermsOrder) {
 }
 
 TEST(IcyTermWrite, EveryGenerationReadWrittenAndReadAgainIsTheSame) {
-    for (const char* fixture : {"icyterm_08.toml", "icyterm_0713.toml", "icyterm_074.toml", "icyterm_legacy.toml",
-                                "icyterm_bom_crlf.toml"}) {
+    for (const char* fixture :
+         {"icyterm_08.toml", "icyterm_0713.toml", "icyterm_074.toml", "icyterm_legacy.toml", "icyterm_bom_crlf.toml"}) {
         SCOPED_TRACE(fixture);
         ListReadResult first = Read(ListFixture(fixture));
         ListWriteResult w;
@@ -448,8 +451,8 @@ TEST(IcyTermWrite, EachStringTakesTheFormIcyTermsWriterPicks) {
         e.comment = c.value;
         ListWriteResult w;
         ListReadResult r = ReadBack({e}, &w);
-        EXPECT_NE(w.bytes.find(std::string("\ncomment = ") + c.written + "\n"), std::string::npos)
-            << c.value << "\n" << w.bytes;
+        EXPECT_NE(w.bytes.find(std::string("\ncomment = ") + c.written + "\n"), std::string::npos) << c.value << "\n"
+                                                                                                   << w.bytes;
         ASSERT_EQ(r.entries.size(), 1u);
         EXPECT_EQ(r.entries[0].comment, c.value);
     }
@@ -464,8 +467,8 @@ TEST(IcyTermWrite, NothingIcyTermWouldRefuseIsWritten) {
     odd.name = "Odd \xFF name";
     odd.connection = "mqtt";
     odd.address = "o.example";
-    odd.extras = {{"icyterm.terminal_type", "VT420"}, {"icyterm.screen_mode", "Cga"},
-                  {"icyterm.created", "yesterday"}, {"icyterm.is_favored", "yes"},
+    odd.extras = {{"icyterm.terminal_type", "VT420"},      {"icyterm.screen_mode", "Cga"},
+                  {"icyterm.created", "yesterday"},        {"icyterm.is_favored", "yes"},
                   {"icyterm.overall_duration", "[1, -1]"}, {"icyterm.future key", "not toml"},
                   {"icyterm.last_call_time", "25:00:00"}};
     odd.lastCall = "2026-02-30";
@@ -502,8 +505,11 @@ TEST(IcyTermWrite, TerminalsBaudRatesAndDosSettings) {
         uint8_t terminalCode;
         const char* written;  // terminal_type line, or "" for none
         bool noted;
-    } cases[] = {{4, "", false},  {5, "terminal_type = \"Avatar\"\n", false}, {10, "terminal_type = \"Ascii\"\n", false},
-                 {3, "", true},   {17, "", true}};
+    } cases[] = {{4, "", false},
+                 {5, "terminal_type = \"Avatar\"\n", false},
+                 {10, "terminal_type = \"Ascii\"\n", false},
+                 {3, "", true},
+                 {17, "", true}};
     for (const Case& c : cases) {
         WideEntry e;
         e.name = "T";
@@ -569,7 +575,8 @@ TEST(IcyTermWrite, AddressesReadBackAsTheyWereMeant) {
         ListWriteResult w;
         ListReadResult r = ReadBack({e}, &w);
         EXPECT_NE(w.bytes.find(std::string("\naddress = \"") + c.written + "\"\n"), std::string::npos)
-            << c.address << "\n" << w.bytes;
+            << c.address << "\n"
+            << w.bytes;
         EXPECT_EQ(!w.notes.empty(), c.noted) << c.address << "\n" << AllNotes(w.notes);
         if (!c.noted) EXPECT_TRUE(SameEntry(r.entries.at(0), e)) << r.entries.at(0) << "\n" << e;
     }
@@ -594,7 +601,8 @@ TEST(IcyTermDetect, ToldByItsVersionAndAddresses) {
     EXPECT_FALSE(LooksLikeIcyTerm("[A]\nAddress=x\n"));
     EXPECT_FALSE(LooksLikeIcyTerm("[x]\naddresses = [1]\n"));
     EXPECT_FALSE(LooksLikeIcyTerm(""));
-    EXPECT_FALSE(LooksLikeSyncTerm(ListFixture("icyterm_08.toml")) && !LooksLikeIcyTerm(ListFixture("icyterm_08.toml")));
+    EXPECT_FALSE(LooksLikeSyncTerm(ListFixture("icyterm_08.toml")) &&
+                 !LooksLikeIcyTerm(ListFixture("icyterm_08.toml")));
 }
 
 // ---- Through the other lists
