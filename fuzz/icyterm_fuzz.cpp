@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const WideEntry& e : r.entries) FUZZ_CHECK(e.port <= 65535);
     listfuzz::CheckRoundTrip(r.entries, WriteIcyTerm, ParseIcyTerm, Same);
     const ListReadResult back = ParseIcyTerm(WriteIcyTerm(r.entries).bytes);
-    for (const ListNote& n : back.notes) FUZZ_CHECK(n.text.find("refuses") == std::string::npos);
+    // Such notes end in IcyTerm's verdict; a value quoted in a note stands before it.
+    for (const ListNote& n : back.notes) FUZZ_CHECK(!n.text.ends_with("for it)"));
     return 0;
 }
