@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "formats/listexport.h"
-#include "formats/lists.h"
-#include "formats/phonebook.h"
+#include "formats/lists/listexport.h"
+#include "formats/lists/lists.h"
+#include "formats/lists/phonebook.h"
 #include "model/wideconvert.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "model/entrytable.h"
 #include "tests/support/fake_platform.h"
 #include "tests/native/random_entries.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/lists.h"
+#include "formats/lists/lists.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "model/entrytable.h"
 #include "tests/support/fake_platform.h"
 

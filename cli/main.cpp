@@ -1,5 +1,6 @@
-// dialmorph: the command-line converter.  It runs the same readers and writers
-// as the desktop program, on the portable platform.
+// dialmorph: the command-line converter.  It runs the same format code as the
+// desktop program, through the pipeline (pipeline/convert.h), on the portable
+// platform.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +28,7 @@ void PrintHelp() {
     }
     text += "\n";
     text += cli::TextFieldHelp();
-    text += "\nTYPE: " + cli::TypeNames(false) + "\n";
+    text += "\nTYPE: " + dialmorph::TypeNames(false) + "\n";
     text += "INPUT or OUTPUT '-' is standard input or output.\n";
     text += "Exit status: 0 done (warnings included), 1 failed, 2 wrong usage.\n";
     std::fputs(text.c_str(), stdout);

@@ -3,17 +3,14 @@
 // the command line's way of selecting samples in the Field Definition dialog.
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 #include <string_view>
 
 #include "cli/cli.h"
-#include "formats/textimport.h"
+#include "formats/dos/textimport.h"
 #include "resources/stringids.h"
 
 namespace cli {
-
-FieldDefinitionValues textFields;
 
 namespace {
 
@@ -42,19 +39,11 @@ bool ParseColumnLength(const std::string& text, uint16_t& column, uint16_t& leng
     return true;
 }
 
-// Line `number` (from 1) of the file, cut as the import cuts it.  false with a
-// message, and `usage` cleared when the file could not be read at all.
-bool SampleLine(const std::string& path, const std::string& shownName, unsigned long number, std::string& line,
-                std::string& error, bool& usage) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) {
-        char message[256];
-        LoadText(IDS_UNABLE_TO_OPEN, message, sizeof message);
-        error = shownName + ": " + message;
-        usage = false;
-        return false;
-    }
+// Line `number` (from 1) of the text, cut as the import cuts it.  false
+// with a usage message when the text has fewer lines.
+bool SampleLine(std::string_view bytes, const std::string& shownName, unsigned long number, std::string& line,
+                std::string& error) {
+    std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');  // the spare byte the last line may end at
     LineCursor cursor;
     cursor.textStart = text.data();
@@ -68,7 +57,6 @@ bool SampleLine(const std::string& path, const std::string& shownName, unsigned 
     }
     error = "--sample " + std::to_string(number) + " is beyond the last line of " + shownName + " (it has " +
             std::to_string(seen) + ")";
-    usage = true;
     return false;
 }
 
@@ -95,14 +83,8 @@ bool HasTextFieldOptions(const Args& args) {
     return false;
 }
 
-bool HasTextExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".txt";
-}
-
-int SetTextFields(const Args& args, const std::string& path, const std::string& shownName) {
+int SetTextFields(const Args& args, std::string_view bytes, const std::string& shownName,
+                  FieldDefinitionValues& fields) {
     uint16_t columns[3] = {}, lengths[3] = {};
     std::string line;
     unsigned long lineNumber = 0;
@@ -113,9 +95,7 @@ int SetTextFields(const Args& args, const std::string& path, const std::string& 
         if (!args.Has("name") && !args.Has("phone") && !args.Has("baud"))
             return UsageError("--sample needs --name, --phone or --baud as sample text");
         std::string error;
-        bool usage = true;
-        if (!SampleLine(path, shownName, lineNumber, line, error, usage))
-            return usage ? UsageError(error) : Failure(error);
+        if (!SampleLine(bytes, shownName, lineNumber, line, error)) return UsageError(error);
     }
     for (int f = 0; f < 3; ++f) {
         std::string option = kFieldNames[f];
@@ -138,7 +118,7 @@ int SetTextFields(const Args& args, const std::string& path, const std::string& 
         columns[f] = static_cast<uint16_t>(at);
         lengths[f] = static_cast<uint16_t>(value.size());
     }
-    textFields = {columns[0], lengths[0], columns[1], lengths[1], columns[2], lengths[2]};
+    fields = {columns[0], lengths[0], columns[1], lengths[1], columns[2], lengths[2]};
     return kExitOk;
 }
 

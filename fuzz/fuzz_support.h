@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "model/direntry.h"
 #include "model/entrytable.h"
 #include "model/messages.h"

@@ -1,6 +1,6 @@
 // Our JSON reader on arbitrary bytes: whatever it accepts, the writer writes
 // and the reader reads back as the same entries, without a note.
-#include "formats/listexport.h"
+#include "formats/lists/listexport.h"
 #include "fuzz/list_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/lists.h"
-#include "formats/listutil.h"
+#include "formats/lists/lists.h"
+#include "formats/lists/listutil.h"
 #include "fuzz/fuzz_support.h"
 #include "model/wideentry.h"
 

@@ -4,7 +4,7 @@
 // with its new lines keeps every old byte and reads as old lines then new.
 #include <set>
 
-#include "formats/phonebook.h"
+#include "formats/lists/phonebook.h"
 #include "fuzz/fuzz_support.h"
 #include "model/wideconvert.h"
 

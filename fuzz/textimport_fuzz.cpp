@@ -3,7 +3,7 @@
 // phone and the baud rate, 16 bits each), the rest is the file.
 #include <algorithm>
 
-#include "formats/textimport.h"
+#include "formats/dos/textimport.h"
 #include "fuzz/fuzz_support.h"
 #include "resources/stringids.h"
 

@@ -3,7 +3,7 @@
 // and the same through a line of our CSV and an object of our JSON.
 #include <cstring>
 
-#include "formats/listexport.h"
+#include "formats/lists/listexport.h"
 #include "fuzz/fuzz_support.h"
 #include "model/wideconvert.h"
 

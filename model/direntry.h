@@ -86,6 +86,87 @@ constexpr int kParityCount = 5;
 constexpr const char* PrefixTexts[] = {"1", "2", "3"};
 constexpr int kPrefixCount = 3;
 
+// The codes by name, for the places that choose or test one; each table above
+// is indexed by its codes.
+enum BaudCode : uint8_t {
+    kBaud110,
+    kBaud300,
+    kBaud600,
+    kBaud1200,
+    kBaud2400,
+    kBaud4800,
+    kBaud9600,
+    kBaud14400,
+    kBaud19200,
+    kBaud38400,
+    kBaud57600,
+    kBaud115200,
+};
+enum DataBitsCode : uint8_t { kDataBits4, kDataBits5, kDataBits6, kDataBits7, kDataBits8 };
+enum StopBitsCode : uint8_t { kStopBits1, kStopBits1Half, kStopBits2 };
+enum ParityCode : uint8_t { kParityNone, kParityEven, kParityOdd, kParityMark, kParitySpace };
+enum ProtocolCode : uint8_t {
+    kProtocolXmodem,
+    kProtocolXmodemCrc,
+    kProtocolXmodemRelaxed,
+    kProtocolXmodem1K,
+    kProtocolXmodem1KG,
+    kProtocolYmodem,
+    kProtocolYmodemBatch,
+    kProtocolYmodemG,
+    kProtocolZmodem,
+    kProtocolAscii,
+    kProtocolKermit,
+    kProtocolCisQuickB,
+    kProtocolSealink,
+    kProtocolTelink,
+    kProtocolModem7,
+    kProtocolWxmodem,
+    kProtocolImodem,
+    kProtocolExternal1,
+    kProtocolExternal2,
+    kProtocolExternal3,
+    kProtocolNone,
+    kProtocolYmodemGBatch,
+};
+enum TerminalCode : uint8_t {
+    kTerminal3270,
+    kTerminalAddsVp,
+    kTerminalAdm5,
+    kTerminalAnsi,
+    kTerminalAnsiBbs,
+    kTerminalAvatar,
+    kTerminalDbugA,
+    kTerminalDbugB,
+    kTerminalHeath19,
+    kTerminalIbm3101,
+    kTerminalTty,
+    kTerminalTvi910,
+    kTerminalTvi920,
+    kTerminalTvi925,
+    kTerminalTvi950,
+    kTerminalTvi955,
+    kTerminalVt52,
+    kTerminalVt100,
+    kTerminalVt102,
+    kTerminalWyse50,
+    kTerminalWyse100,
+};
+enum PrefixCode : uint8_t { kPrefix1, kPrefix2, kPrefix3 };
+static_assert(kBaud115200 + 1 == kBaudCount && kDataBits8 + 1 == kDataBitsCount && kStopBits2 + 1 == kStopBitsCount);
+static_assert(kParitySpace + 1 == kParityCount && kPrefix3 + 1 == kPrefixCount);
+static_assert(kProtocolYmodemGBatch + 1 == kProtocolCount && kTerminalWyse100 + 1 == kTerminalCount);
+
+// The codes of an entry whose source names no line settings (a line of a text
+// list, a board of today's lists): what a BBS expects -- 9600 baud, 8-1-N,
+// Zmodem, ANSI-BBS, destructive backspace -- where zero codes would make every
+// board Xmodem on a 3270.
+struct EntryCodes {
+    uint8_t baudCode, dataBitsCode, stopBitsCode, parityCode, protocolCode, terminalCode, prefixCode, options;
+};
+constexpr EntryCodes kNewEntryCodes{kBaud9600,       kDataBits8,       kStopBits1, kParityNone,
+                                    kProtocolZmodem, kTerminalAnsiBbs, kPrefix1,   OPT_DESTRUCTIVE_BS};
+
 static_assert(sizeof(BaudRates) / sizeof(BaudRates[0]) == kBaudCount);
 static_assert(sizeof(BaudTexts) / sizeof(BaudTexts[0]) == kBaudCount);
 static_assert(sizeof(ProtocolNames) / sizeof(ProtocolNames[0]) == kProtocolCount);

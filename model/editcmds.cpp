@@ -4,6 +4,7 @@
 
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/frontend.h"
 #include "resources/stringids.h"
 
 uint32_t recordClipFormat;

@@ -107,12 +107,7 @@ void Sort(DirEntry* records, uint32_t count) {
 
 }  // namespace
 
-void SortEntries(int key) {
-    if (!entryTable.entryBlock) return;
-    WaitCursor wait;
-    LockTable();
-    DirEntry* records = EntryAt(0);
-    uint32_t count = static_cast<uint32_t>(std::max<int32_t>(entryTable.entryCount, 0));
+void SortRecords(DirEntry* records, uint32_t count, int key) {
     switch (key) {
     case kSortByName: Sort<kSortByName>(records, count); break;
     case kSortByPhone: Sort<kSortByPhone>(records, count); break;
@@ -122,6 +117,35 @@ void SortEntries(int key) {
     case kSortByProtocol: Sort<kSortByProtocol>(records, count); break;
     default: break;  // no pair is out of order under an unknown key: nothing moves
     }
+}
+
+std::vector<uint32_t> SortOrder(const DirEntry* records, uint32_t count, int key) {
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i) order[i] = i;
+    auto by = [&]<int Key>() {
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+            return OutOfOrder<Key>(SortItem{records + y, KeyLength<Key>(records[y])},
+                                   SortItem{records + x, KeyLength<Key>(records[x])});
+        });
+    };
+    switch (key) {
+    case kSortByName: by.template operator()<kSortByName>(); break;
+    case kSortByPhone: by.template operator()<kSortByPhone>(); break;
+    case kSortByLastCall: by.template operator()<kSortByLastCall>(); break;
+    case kSortByTotalCalls: by.template operator()<kSortByTotalCalls>(); break;
+    case kSortByBaudRate: by.template operator()<kSortByBaudRate>(); break;
+    case kSortByProtocol: by.template operator()<kSortByProtocol>(); break;
+    default: break;
+    }
+    return order;
+}
+
+void SortEntries(int key) {
+    if (!entryTable.entryBlock) return;
+    WaitCursor wait;
+    LockTable();
+    uint32_t count = static_cast<uint32_t>(std::max<int32_t>(entryTable.entryCount, 0));
+    SortRecords(EntryAt(0), count, key);
     wait.Restore();
     UnlockTable();
     if (entryTable.entryList) {

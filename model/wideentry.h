@@ -28,18 +28,16 @@ struct WideEntry {
     std::string lastCall;
     uint32_t totalCalls = 0;
 
-    // The DOS line settings and codes, with DirEntry's meanings.  An entry
-    // from a list that has none gets what a text import gives every entry:
-    // 9600 baud, 8-1-N, Zmodem, ANSI-BBS, destructive backspace -- what a BBS
-    // expects, where zero codes would make every board Xmodem on a 3270.
-    uint8_t baudCode = 6;
-    uint8_t dataBitsCode = 4;
-    uint8_t stopBitsCode = 0;
-    uint8_t parityCode = 0;
-    uint8_t protocolCode = 8;
-    uint8_t terminalCode = 4;
-    uint8_t prefixCode = 0;
-    uint8_t options = OPT_DESTRUCTIVE_BS;
+    // The DOS line settings and codes, with DirEntry's meanings; an entry from
+    // a list that has none gets what a text import gives every entry.
+    uint8_t baudCode = kNewEntryCodes.baudCode;
+    uint8_t dataBitsCode = kNewEntryCodes.dataBitsCode;
+    uint8_t stopBitsCode = kNewEntryCodes.stopBitsCode;
+    uint8_t parityCode = kNewEntryCodes.parityCode;
+    uint8_t protocolCode = kNewEntryCodes.protocolCode;
+    uint8_t terminalCode = kNewEntryCodes.terminalCode;
+    uint8_t prefixCode = kNewEntryCodes.prefixCode;
+    uint8_t options = kNewEntryCodes.options;
 
     // Keys a list format carries that no field above holds, as "format.Key"
     // and value, so that a list read and written in the same format keeps them.

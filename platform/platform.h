@@ -4,10 +4,7 @@
 // and an in-memory list and clipboard (linked into the command line and the
 // native tests).  Which one a program gets is decided when it is linked.
 //
-// A few services belong to the front end rather than the platform (PaintStatus,
-// the Field Definition dialog); they are declared here because the model and the
-// formats call them, and each front end defines them: shell/ for dialmorph.exe,
-// cli/frontend.cpp for the command line, tests/support for the native tests.
+// What the front end itself must supply is in platform/frontend.h.
 #pragma once
 
 #include <cstdint>
@@ -90,12 +87,3 @@ constexpr unsigned kMbIconExclamation = 0x30;  // MB_ICONEXCLAMATION | MB_OK
 void ShowMessage(WindowRef owner, int textId, const char* text, const char* caption, unsigned flags);
 CursorRef ShowWaitCursor();  // returns the cursor it replaced
 void RestoreCursor(CursorRef previous);
-
-// ---- Front-end services that model and format code calls.
-
-// Redraws the entry count in the status bar; painting is 1 only for WM_PAINT.
-void PaintStatus(int painting);
-
-// Runs the Field Definition dialog over the NUL-terminated preview; it sets
-// FieldDefinition and fieldDefAccepted (see formats/textimport.h).
-void RunFieldDefinitionDialog(WindowRef owner, const char* preview);

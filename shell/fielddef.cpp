@@ -6,9 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "model/messages.h"
+#include "platform/frontend.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"

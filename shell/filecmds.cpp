@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "platform/frontend.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/stringids.h"
 #include "shell/shell.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/entrytable.h"
+#include "platform/frontend.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // IcyTerm's phone book on the command line: told by its contents or its name,
 // converted to and from the DOS directories (with a DOSBox phone book) and the
 // other lists, merged with --dedupe, reported, and refused with its line.
-#include "formats/phonebook.h"
+#include "formats/lists/phonebook.h"
 #include "tests/native/cli_support.h"
 #include "tests/native/list_support.h"
 #include "model/wideconvert.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "formats/listexport.h"
-#include "formats/phonebook.h"
+#include "formats/lists/listexport.h"
+#include "formats/lists/phonebook.h"
 #include "tests/native/cli_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <iterator>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "model/editcmds.h"
 #include "model/messages.h"
 #include "tests/native/test_support.h"

@@ -1,7 +1,7 @@
 // Each directory reader and writer with each of its allocations, writes and
 // reads failing in turn.  A reader that fails leaves the table empty; a writer
 // that fails leaves the file that was there byte for byte, and nothing beside it.
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "resources/stringids.h"
 #include "tests/native/fault_sweep.h"
 

@@ -1,6 +1,6 @@
 // Text import with each of its allocations and reads failing in turn.
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "resources/stringids.h"
 #include "tests/native/fault_sweep.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "tests/native/test_support.h"
 
 using Bytes = std::vector<uint8_t>;

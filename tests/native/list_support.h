@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/lists.h"
-#include "formats/listutil.h"
+#include "formats/lists/lists.h"
+#include "formats/lists/listutil.h"
 #include "model/wideentry.h"
 
 inline std::string ListFixture(const std::string& name) {

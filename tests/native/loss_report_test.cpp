@@ -2,7 +2,7 @@
 // of entry loses, in the words the user reads.
 #include <cstdio>
 
-#include "cli/cli.h"
+#include "pipeline/pipeline.h"
 #include "tests/native/format_support.h"
 
 namespace {
@@ -10,17 +10,9 @@ namespace {
 class LossReportTest : public FormatTest {
 protected:
     // The report on the current table, as printed.
-    std::string Report(const std::string& target, int expectStatus = cli::kExitOk) {
-        std::FILE* out = std::tmpfile();
-        EXPECT_NE(out, nullptr);
-        if (!out) return "";
-        EXPECT_EQ(cli::ReportLosses(*cli::FindType(target), cli::CodePage::Cp437, out), expectStatus);
-        std::rewind(out);
+    std::string Report(const std::string& target) {
         std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-        std::fclose(out);
+        EXPECT_TRUE(dialmorph::DirectoryLossReport(Table(), *dialmorph::FindType(target), CodePage::Cp437, text).ok());
         return text;
     }
 
@@ -184,12 +176,16 @@ TEST_F(LossReportTest, AnEmptyTable) {
     }
 }
 
-TEST_F(LossReportTest, AFailingScratchFileIsAFailureAndKeepsTheTable) {
+// The round trips run in memory: a disk that fails every save changes nothing
+// in the report, and the table is left as it was.
+TEST_F(LossReportTest, TheReportWritesNoFileAndKeepsTheTable) {
     SetTable(Entries());
+    const std::string expected = Report("telix");
     fake::FailCommit(true);
-    EXPECT_EQ(Report("telix", cli::kExitFailure), "");
+    EXPECT_EQ(Report("telix"), expected);
     fake::FailCommit(false);
     EXPECT_EQ(Table().size(), Entries().size());
+    EXPECT_TRUE(fake::Messages().empty());
 }
 
 }  // namespace

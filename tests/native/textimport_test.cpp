@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "tests/native/test_support.h"
 
 namespace {

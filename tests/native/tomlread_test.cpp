@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "formats/tomlread.h"
+#include "formats/lists/tomlread.h"
 
 namespace {
 

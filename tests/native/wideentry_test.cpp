@@ -2,8 +2,8 @@
 // phone fields, the CSV and JSON lists, DOSBox's phone book.
 #include <random>
 
-#include "formats/listexport.h"
-#include "formats/phonebook.h"
+#include "formats/lists/listexport.h"
+#include "formats/lists/phonebook.h"
 #include "model/wideconvert.h"
 #include "tests/native/format_support.h"
 #include "tests/native/list_support.h"

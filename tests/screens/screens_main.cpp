@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/entrytable.h"
+#include "platform/frontend.h"
 #include "platform/win32/win32_handles.h"
 #include "shell/shell.h"
 

@@ -1,8 +1,9 @@
 // The front-end services as the native tests have them: the status bar records
 // the count it was painted with, and the Field Definition dialog "accepts" the
 // choice the test set.
-#include "formats/textimport.h"
+#include "formats/dos/textimport.h"
 #include "model/entrytable.h"
+#include "platform/frontend.h"
 #include "platform/platform.h"
 #include "tests/support/fake_platform.h"
 

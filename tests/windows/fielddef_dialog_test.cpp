@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/fielddef.h"

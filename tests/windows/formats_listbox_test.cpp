@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/formats.h"
+#include "formats/dos/formats.h"
 #include "model/entrytable.h"
 #include "platform/win32/win32_handles.h"
 

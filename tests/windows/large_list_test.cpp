@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/formats.h"
-#include "formats/textimport.h"
+#include "formats/dos/formats.h"
+#include "formats/dos/textimport.h"
 #include "platform/win32/win32_handles.h"
 #include "resources/dialogids.h"
 #include "resources/resource.h"

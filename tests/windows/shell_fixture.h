@@ -11,6 +11,7 @@
 
 #include "model/editcmds.h"
 #include "model/entrytable.h"
+#include "platform/frontend.h"
 #include "platform/win32/win32_handles.h"
 #include "shell/shell.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/lists.h"
+#include "formats/lists/lists.h"
 
 namespace listrow {
 

@@ -2,9 +2,7 @@
 // bytes.  Apart from the texts every setting is held as characters.
 #include <cstring>
 
-#include "formats/formats.h"
-#include "formats/formatutil.h"
-#include "resources/stringids.h"
+#include "formats/dos/formatutil.h"
 
 namespace {
 
@@ -60,14 +58,14 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
     std::strcpy(e.password, " ");
     formatutil::TakeText(e.script, slot + kScript, kScriptWidth);
     e.baudCode = BaudFromFile(slot + kBaud);
-    e.dataBitsCode = slot[kDataBits] == '7' ? 3 : 4;
-    e.stopBitsCode = slot[kStopBits] == '2' ? 2 : 0;
+    e.dataBitsCode = slot[kDataBits] == '7' ? kDataBits7 : kDataBits8;
+    e.stopBitsCode = slot[kStopBits] == '2' ? kStopBits2 : kStopBits1;
     e.parityCode = ParityFromFile(slot[kParity]);
     e.lastCall[0] = 0;
     e.totalCalls = 0;
-    e.protocolCode = 1;  // Xmodem CRC
-    e.terminalCode = 4;  // ANSI-BBS
-    e.prefixCode = 0;
+    e.protocolCode = kProtocolXmodemCrc;
+    e.terminalCode = kTerminalAnsiBbs;
+    e.prefixCode = kPrefix1;
     e.options = OPT_DESTRUCTIVE_BS | (slot[kEcho] == 'Y' ? OPT_ECHO : 0);
 }
 
@@ -77,8 +75,8 @@ void BuildSlot(uint8_t* slot, const DirEntry& e) {
     const char* baud = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
     std::memcpy(slot + kBaud, baud, 4);  // byte 44 stays NUL
     slot[kParity] = static_cast<uint8_t>(e.parityCode < sizeof kParityLetters ? kParityLetters[e.parityCode] : 'N');
-    slot[kDataBits] = e.dataBitsCode == 3 ? '7' : '8';
-    slot[kStopBits] = e.stopBitsCode == 2 ? '2' : '1';
+    slot[kDataBits] = e.dataBitsCode == kDataBits7 ? '7' : '8';
+    slot[kStopBits] = e.stopBitsCode == kStopBits2 ? '2' : '1';
     slot[kEcho] = (e.options & OPT_ECHO) ? 'Y' : 'N';
     formatutil::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 58 always NUL
 }
@@ -94,12 +92,11 @@ void BuildFiller(uint8_t* slot) {
     std::memset(slot + kScript, ' ', 8);
 }
 
+constexpr formatutil::SlotFormat kFormat{kHeaderSize, kSlotSize, kSlotCount, FillRecord, BuildSlot, BuildFiller};
+static_assert(kFormat.FileSize() == kProcommFileSize);
+
 }  // namespace
 
-void ReadProcommFile(WindowRef owner) {
-    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
-}
+DirectoryRead ParseProcomm(std::string_view bytes) { return formatutil::ParseSlots(bytes, kFormat); }
 
-void WriteProcommFile(WindowRef owner) {
-    formatutil::WriteSlotFile(owner, {IDS_WRITE_PROCOMM, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
-}
+DirectoryWrite BuildProcomm(std::span<const DirEntry> records) { return formatutil::BuildSlots(records, kFormat); }

@@ -1,6 +1,6 @@
 // The loss report of convert --report: what a directory format will not give
 // back as it was.  Nothing here knows a format.  Each entry is written alone by
-// the real writer into a scratch file and read back by the real reader, and the
+// the format's own writer and read back by its own reader, in memory, and the
 // two records are compared field by field; so the report follows the formats
 // wherever they go.  Whether a format keeps a field at all ("dropped" rather
 // than "becomes") is found the same way, by sending probe records through it.
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
-#include "model/entrytable.h"
-#include "platform/portable/portable_control.h"
+#include "model/codepage.h"
+#include "pipeline/pipeline.h"
+#include "platform/platform.h"
 #include "resources/stringids.h"
 
-namespace cli {
+namespace dialmorph {
 
 namespace {
 
@@ -113,7 +113,9 @@ void SetNumber(DirEntry& e, const FieldDef& f, uint32_t value) {
         p[0] = static_cast<uint8_t>(value);
 }
 
-std::string Quoted(const std::string& text, CodePage cp) { return "'" + Decode(text.data(), text.size(), cp) + "'"; }
+std::string Quoted(const std::string& text, CodePage cp) {
+    return "'" + DecodeCodePage(text.data(), text.size(), cp) + "'";
+}
 
 // A field's value in the words of the list and the Entry Data dialog; a code
 // outside its table shows as "#" and the number.
@@ -124,7 +126,10 @@ std::string Show(const DirEntry& e, const FieldDef& f, CodePage cp) {
     switch (f.kind) {
     case Kind::Text:
     case Kind::Secret: return Quoted(TextOf(e, f), cp);
-    case Kind::Date: return TextOf(e, f).empty() ? "never" : Decode(TextOf(e, f).c_str(), cp);
+    case Kind::Date: {
+        std::string date = TextOf(e, f);
+        return date.empty() ? "never" : DecodeCodePage(date.c_str(), std::strlen(date.c_str()), cp);
+    }
     case Kind::Calls: return std::to_string(n);
     case Kind::Option: return n ? "on" : "off";
     default: break;
@@ -133,7 +138,9 @@ std::string Show(const DirEntry& e, const FieldDef& f, CodePage cp) {
     switch (f.kind) {
     case Kind::Baud: return std::to_string(BaudRateOf(static_cast<uint8_t>(n)));
     case Kind::DataBits: return DataBitsTexts[n];
-    case Kind::StopBits: return Decode(StopBitsTexts[n], CodePage::Cp1252);  // the program's own "1½"
+    case Kind::StopBits:
+        return DecodeCodePage(StopBitsTexts[n], std::strlen(StopBitsTexts[n]),
+                              CodePage::Cp1252);  // the program's own "1½"
     case Kind::Parity: LoadText(IDS_PARITY_NONE + static_cast<int>(n), buf, sizeof buf); return buf;
     case Kind::Protocol: return ProtocolNames[n];
     case Kind::Terminal: return TerminalNames[n];
@@ -175,29 +182,22 @@ std::string Describe(const DirEntry& before, const DirEntry& after, const FieldD
     return label + " " + Show(before, f, cp) + " becomes " + Show(after, f, cp);
 }
 
-// Sends records through the writer and the reader of one type by way of one
-// scratch file.
+// Sends records through the writer and the reader of one type.
 class RoundTrip {
 public:
-    explicit RoundTrip(const DirectoryType& type) : type_(type) {}
-    bool Ok() const { return scratch_.Ok(); }
+    explicit RoundTrip(const TypeInfo& type) : type_(type) {}
 
-    // Writes `records` as a table and reads the file back into `back`.  false
-    // (the messages printed) when the writer or the reader failed rather than
-    // warned; the writer's warnings are expected here and not repeated.
+    // Writes `records` and reads the bytes back into `back`.  false, with the
+    // reader's message, when reading fails; what the writer cannot hold is
+    // expected here and not told.
     bool Run(const std::vector<DirEntry>& records, std::vector<DirEntry>& back) {
-        back.clear();
-        if (!StoreRecords(records)) return Failed("out of memory for the report");
-        if (!SetFileName(scratch_.Path())) return Failed(scratch_.Path() + ": the path is longer than 255 bytes");
-        type_.write(nullptr);
-        ClearTable();
-        bool wrote = Quiet();
-        if (wrote) {
-            type_.read(nullptr);
-            back = CopyRecords();
-            ClearTable();
+        DirectoryRead r = type_.parseDirectory(type_.buildDirectory(records).bytes);
+        if (r.error) {
+            error_ = DesignMessage(type_.readCaption, r.error);
+            return false;
         }
-        return wrote && Quiet();
+        back = std::move(r.records);
+        return true;
     }
 
     // One record alone; false in `survived` when reading gives nothing back.
@@ -209,24 +209,11 @@ public:
         return true;
     }
 
-private:
-    // True when only warnings were shown since the last call; forgets them.
-    bool Quiet() {
-        for (const portable::ShownMessage& m : portable::Messages())
-            if (!IsWarning(m.id)) {
-                ReportMessages();
-                return false;
-            }
-        portable::ClearMessages();
-        return true;
-    }
-    bool Failed(const std::string& text) {
-        Failure(text);
-        return false;
-    }
+    const std::string& Error() const { return error_; }
 
-    const DirectoryType& type_;
-    TempFile scratch_;
+private:
+    const TypeInfo& type_;
+    std::string error_;
 };
 
 // A record every format gives back: a plain name, every code zero.
@@ -338,25 +325,12 @@ bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp,
 
 }  // namespace
 
-int ReportLosses(const DirectoryType& to, CodePage cp, std::FILE* out) {
-    std::vector<DirEntry> records = CopyRecords();
+Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp, std::string& text) {
     std::vector<EntryLoss> losses;
     size_t written = 0;
-    bool ok;
-    {
-        RoundTrip trip(to);
-        if (!trip.Ok()) return Failure("cannot create a temporary file for the report");
-        // The scratch file is read back at once and removed: no need to wait
-        // for the disk at every round.
-        portable::SetDurableCommit(false);
-        ok = Compare(trip, records, cp, losses, written);
-        portable::SetDurableCommit(true);
-    }
-    // The round trips used the table; the conversion goes on from the records.
-    if (!StoreRecords(records)) return Failure("out of memory for " + std::to_string(records.size()) + " entries");
-    if (!ok) return kExitFailure;
+    RoundTrip trip(to);
+    if (!Compare(trip, records, cp, losses, written)) return Status::Fail(trip.Error());
 
-    std::string text;
     size_t lossy = 0;
     for (const EntryLoss& l : losses) {
         if (l.index >= written) continue;
@@ -365,17 +339,16 @@ int ReportLosses(const DirectoryType& to, CodePage cp, std::FILE* out) {
         text += std::to_string(l.index + 1) + " " + name + ": " + l.words + "\n";
     }
     size_t notWritten = records.size() - written;
-    std::string holds = ": a " + to.name + " file holds " + std::to_string(written) + " entries\n";
+    std::string holds = ": a " + std::string(to.name) + " file holds " + std::to_string(written) + " entries\n";
     if (notWritten == 1)
         text += "entry " + std::to_string(written + 1) + " is not written" + holds;
     else if (notWritten > 1)
         text += "entries " + std::to_string(written + 1) + " to " + std::to_string(records.size()) +
                 " are not written" + holds;
     text += "summary: " + std::to_string(records.size()) + (records.size() == 1 ? " entry" : " entries") + " to " +
-            to.name + ": " + std::to_string(written - lossy) + " come back as they were, " + std::to_string(lossy) +
-            " lose something, " + std::to_string(notWritten) + " not written\n";
-    std::fwrite(text.data(), 1, text.size(), out);
-    return kExitOk;
+            std::string(to.name) + ": " + std::to_string(written - lossy) + " come back as they were, " +
+            std::to_string(lossy) + " lose something, " + std::to_string(notWritten) + " not written\n";
+    return {};
 }
 
-}  // namespace cli
+}  // namespace dialmorph

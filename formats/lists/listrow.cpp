@@ -1,9 +1,9 @@
-#include "formats/listrow.h"
+#include "formats/lists/listrow.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "formats/listexport.h"
+#include "formats/lists/listexport.h"
 #include "model/wideconvert.h"
 
 const char* const kListColumns[19] = {"name",         "phone",        "password",   "script",   "baudCode",

@@ -4,8 +4,8 @@
 // say which line it skipped and why.
 #include <string>
 
-#include "formats/listexport.h"
-#include "formats/listrow.h"
+#include "formats/lists/listexport.h"
+#include "formats/lists/listrow.h"
 #include "model/wideconvert.h"
 
 namespace {

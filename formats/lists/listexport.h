@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/lists.h"
+#include "formats/lists/lists.h"
 
 // Column names and JSON keys, in the order they are printed.
 extern const char* const kListColumns[19];

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
 
 namespace {
 

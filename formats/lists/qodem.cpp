@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ struct Reader {
         WideEntry& e = entries.back();
         // A new entry of Qodem's: a modem entry at 115200 baud, 8-N-1.
         e.connection = "modem";
-        e.baudCode = 11;
+        e.baudCode = kBaud115200;
         portSet = false;
         hasNotes = false;
     }
@@ -331,7 +331,7 @@ void Reader::Value(Key key, std::string_view value, size_t line) {
         EraseExtra("baud");
         if (*it == 230400) {
             // No DOS baud code: the fastest one, and the rate itself beside it.
-            e.baudCode = 11;
+            e.baudCode = kBaud115200;
             SetExtra("baud", "230400");
         } else {
             e.baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
@@ -658,14 +658,15 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
             w.Put("data_bits", std::string(1, static_cast<char>('4' + e.dataBitsCode)));
         else {
             w.Put("data_bits", "8");
-            lose(std::string("data bits ") + (e.dataBitsCode == 0 ? "4" : "#" + std::to_string(e.dataBitsCode)));
+            lose(std::string("data bits ") +
+                 (e.dataBitsCode == kDataBits4 ? "4" : "#" + std::to_string(e.dataBitsCode)));
         }
-        w.Put("parity", e.parityCode < 5 ? kParities[e.parityCode] : "none");
+        w.Put("parity", e.parityCode < kParityCount ? kParities[e.parityCode] : "none");
         if (e.parityCode >= 5) lose("parity #" + std::to_string(e.parityCode));
-        w.Put("stop_bits", e.stopBitsCode == 2 ? "2" : "1");
-        if (e.stopBitsCode == 1)
+        w.Put("stop_bits", e.stopBitsCode == kStopBits2 ? "2" : "1");
+        if (e.stopBitsCode == kStopBits1Half)
             lose("stop bits 1.5");
-        else if (e.stopBitsCode > 2)
+        else if (e.stopBitsCode > kStopBits2)
             lose("stop bits #" + std::to_string(e.stopBitsCode));
         w.PutExtra(e, "xonxoff", "false");
         w.PutExtra(e, "rtscts", "true");

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "formats/listexport.h"
-#include "formats/listrow.h"
+#include "formats/lists/listexport.h"
+#include "formats/lists/listrow.h"
 #include "model/codepage.h"
 #include "model/wideconvert.h"
 

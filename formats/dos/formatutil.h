@@ -1,12 +1,15 @@
 // Pieces every directory format shares: moving texts and little-endian numbers
-// between file fields and records, the two-pass load of the fixed-size slot
-// files, and the guard that keeps a save from ever destroying the old file.
+// between file fields and records, the slot files as values, and the guards
+// that close a file and keep a save from ever destroying the old file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string_view>
 
+#include "formats/dos/directory.h"
 #include "model/direntry.h"
 #include "platform/platform.h"
 
@@ -66,33 +69,24 @@ inline uint32_t GetU32(const uint8_t* p) {
 // the first NUL, is exactly 24 spaces.
 bool IsBlankSlot(const uint8_t* slot);
 
-// Layout of a directory of fixed size: a header and a fixed number of slots.
-struct SlotFileLayout {
-    int readCaption;
+// A directory of fixed size: a header of zeroes and a fixed number of slots.
+struct SlotFormat {
     uint32_t headerSize;
     uint32_t slotSize;
     uint32_t slotCount;
     void (*fillRecord)(DirEntry& record, const uint8_t* slot);
-};
-
-// Loads every non-blank slot of the file named by fileName into the (empty)
-// entry table.  The file is read once into memory; both passes (counting, then
-// filling) run over that copy, so the records filled are exactly the ones
-// counted even if the file changes meanwhile.
-void ReadSlotFile(WindowRef owner, const SlotFileLayout& layout);
-
-// Writes the entry table into fileName as a header of zeroes, one slot per
-// record up to the slot count (message 1029 once if there are more records),
-// then filler slots.  `buildSlot` fills a zeroed slot from a record.
-struct SlotFileWriter {
-    int writeCaption;
-    uint32_t headerSize;
-    uint32_t slotSize;
-    uint32_t slotCount;
+    // Fills a zeroed slot from a record, or as a filler slot after the last.
     void (*buildSlot)(uint8_t* slot, const DirEntry& record);
     void (*buildFiller)(uint8_t* slot);
+    constexpr uint32_t FileSize() const { return headerSize + slotSize * slotCount; }
 };
-void WriteSlotFile(WindowRef owner, const SlotFileWriter& writer);
+
+// Every non-blank slot as a record, in slot order; IDS_WRONG_SIZE when the
+// bytes are not exactly the format's size.
+DirectoryRead ParseSlots(std::string_view bytes, const SlotFormat& format);
+// A header of zeroes, one slot per record up to the slot count (the rest are
+// counted as dropped), then filler slots.
+DirectoryWrite BuildSlots(std::span<const DirEntry> records, const SlotFormat& format);
 
 // A file being saved.  The bytes go to a temporary file next to the target;
 // only Commit() replaces the target.  Destroyed without a successful commit

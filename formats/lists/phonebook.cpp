@@ -1,4 +1,4 @@
-#include "formats/phonebook.h"
+#include "formats/lists/phonebook.h"
 
 #include <algorithm>
 

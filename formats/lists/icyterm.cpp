@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
-#include "formats/tomlread.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
+#include "formats/lists/tomlread.h"
 #include "model/wideconvert.h"
 
 namespace {

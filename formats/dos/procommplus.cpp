@@ -3,9 +3,7 @@
 // table is given in both directions; the two directions are not inverse.
 #include <cstring>
 
-#include "formats/formats.h"
-#include "formats/formatutil.h"
-#include "resources/stringids.h"
+#include "formats/dos/formatutil.h"
 
 namespace {
 
@@ -163,8 +161,8 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
     std::strcpy(e.password, " ");
     formatutil::TakeText(e.script, slot + kScript, kScriptWidth);
     e.baudCode = BaudFromFile(formatutil::GetU16(slot + kBaud));
-    e.dataBitsCode = slot[kDataBits] == 7 ? 3 : 4;
-    e.stopBitsCode = slot[kStopBits] == 2 ? 2 : 0;
+    e.dataBitsCode = slot[kDataBits] == 7 ? kDataBits7 : kDataBits8;
+    e.stopBitsCode = slot[kStopBits] == 2 ? kStopBits2 : kStopBits1;
     e.parityCode = Lookup(kParitySwap, slot[kParity], 0);
 
     // MM/DD/YY in the file, YYMMDD in the record; six blanks mean never called.
@@ -180,7 +178,7 @@ void FillRecord(DirEntry& e, const uint8_t* slot) {
     e.totalCalls = formatutil::GetU16(slot + kCalls);
     e.protocolCode = Lookup(kProtocolFromFile, slot[kProtocol], kProtocolFromFileOther);
     e.terminalCode = Lookup(kTerminalFromFile, slot[kTerminal], kTerminalFromFileOther);
-    e.prefixCode = 0;
+    e.prefixCode = kPrefix1;
     e.options = OPT_DESTRUCTIVE_BS | ((slot[kEcho] & 1) ? OPT_ECHO : 0);
 }
 
@@ -189,8 +187,8 @@ void BuildSlot(uint8_t* slot, const DirEntry& e) {
     formatutil::PutText(slot + kPhone, kPhoneWidth, e.phone, kPhoneWidth - 1);
     formatutil::PutU16(slot + kBaud, e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther);
     slot[kParity] = Lookup(kParitySwap, e.parityCode, 0);
-    slot[kDataBits] = e.dataBitsCode == 3 ? 7 : 8;
-    slot[kStopBits] = e.stopBitsCode == 2 ? 2 : 1;
+    slot[kDataBits] = e.dataBitsCode == kDataBits7 ? 7 : 8;
+    slot[kStopBits] = e.stopBitsCode == kStopBits2 ? 2 : 1;
     slot[kEcho] = (e.options & OPT_ECHO) ? 0xFF : 0x00;
     formatutil::PutText(slot + kScript, kScriptWidth, e.script, 8);  // byte 60 always NUL
 
@@ -224,13 +222,11 @@ void BuildFiller(uint8_t* slot) {
     slot[kTerminal] = 2;
 }
 
+constexpr formatutil::SlotFormat kFormat{kHeaderSize, kSlotSize, kSlotCount, FillRecord, BuildSlot, BuildFiller};
+static_assert(kFormat.FileSize() == kProcommPlusFileSize);
+
 }  // namespace
 
-void ReadProcommPlusFile(WindowRef owner) {
-    formatutil::ReadSlotFile(owner, {IDS_READ_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, FillRecord});
-}
+DirectoryRead ParseProcommPlus(std::string_view bytes) { return formatutil::ParseSlots(bytes, kFormat); }
 
-void WriteProcommPlusFile(WindowRef owner) {
-    formatutil::WriteSlotFile(owner,
-                              {IDS_WRITE_PROCOMM_PLUS, kHeaderSize, kSlotSize, kSlotCount, BuildSlot, BuildFiller});
-}
+DirectoryWrite BuildProcommPlus(std::span<const DirEntry> records) { return formatutil::BuildSlots(records, kFormat); }

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "formats/listutil.h"
-#include "formats/lists.h"
+#include "formats/lists/listutil.h"
+#include "formats/lists/lists.h"
 
 namespace {
 
@@ -915,17 +915,17 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
 
         std::string lost = DosSettingsWithoutPlace(e, false);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
-        if (e.dataBitsCode == 3)
+        if (e.dataBitsCode == kDataBits7)
             w.Key("DataBits", "7");
-        else if (e.dataBitsCode != 4)
+        else if (e.dataBitsCode != kDataBits8)
             lose(std::string("data bits ") + DataBitsDigit(e.dataBitsCode));
-        if (e.stopBitsCode == 2)
+        if (e.stopBitsCode == kStopBits2)
             w.Key("StopBits", "2");
-        else if (e.stopBitsCode != 0)
+        else if (e.stopBitsCode != kStopBits1)
             lose("stop bits 1.5");
-        if (e.parityCode == 1 || e.parityCode == 2)
+        if (e.parityCode == kParityEven || e.parityCode == kParityOdd)
             w.Key("Parity", kParities[e.parityCode]);
-        else if (e.parityCode != 0)
+        else if (e.parityCode != kParityNone)
             lose(std::string("parity ") + ParityLetter(e.parityCode));
         if (!e.script.empty()) lose("script " + e.script);
         if (!lost.empty()) Note(w.notes, i, "no place in SyncTERM for: " + lost);

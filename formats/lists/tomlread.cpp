@@ -1,4 +1,4 @@
-#include "formats/tomlread.h"
+#include "formats/lists/tomlread.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "formats/listutil.h"
+#include "formats/lists/listutil.h"
 
 #include <cstdio>
 #include <cstring>

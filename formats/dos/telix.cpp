@@ -2,21 +2,16 @@
 // then `count` entries of 86 bytes back to back.
 #include <cstring>
 
-#include "formats/formats.h"
-#include "formats/formatutil.h"
-#include "model/entrytable.h"
-#include "model/messages.h"
+#include "formats/dos/directory.h"
+#include "formats/dos/formatutil.h"
 #include "resources/stringids.h"
 
 namespace {
 
 constexpr uint32_t kHeaderSize = 64;
 constexpr uint32_t kEntryBytes = 86;
-constexpr uint8_t kSignature[4] = {0x1A, 0x29, 0x2B, 0x2E};
 // Header offsets: the format version and the number of entries, 16 bits each.
 constexpr int kVersionOffset = 4, kCountOffset = 6;
-// The count is a signed 16-bit number: no file holds more entries than this.
-constexpr int32_t kMaxEntries = 32767;
 
 // Entry offsets, and the widths of the text fields.
 constexpr int kNameOffset = 0, kNameWidth = 25;
@@ -156,8 +151,8 @@ void FillRecord(DirEntry& e, const uint8_t* in) {
     formatutil::TakeText(e.password, in + kPasswordOffset, kPasswordWidth);
     formatutil::TakeText(e.script, in + kScriptOffset, kScriptWidth);
     e.baudCode = Lookup(kBaudFromFile, in[kBaudOffset], kBaudFromFileOther);
-    e.dataBitsCode = in[kDataBitsOffset] == 7 ? 3 : 4;
-    e.stopBitsCode = in[kStopBitsOffset] == 2 ? 2 : 0;
+    e.dataBitsCode = in[kDataBitsOffset] == 7 ? kDataBits7 : kDataBits8;
+    e.stopBitsCode = in[kStopBitsOffset] == 2 ? kStopBits2 : kStopBits1;
     e.parityCode = in[kParityOffset];
 
     // MMDDYY in the file, YYMMDD in the record; six blanks mean never called.
@@ -182,8 +177,8 @@ void BuildEntry(uint8_t* out, const DirEntry& e) {
     formatutil::PutText(out + kScriptOffset, kScriptWidth, e.script, kScriptWidth);
     formatutil::PutText(out + kPasswordOffset, kPasswordWidth, e.password, kPasswordWidth);
     out[kBaudOffset] = e.baudCode < kBaudCount ? kBaudToFile[e.baudCode] : kBaudToFileOther;
-    out[kDataBitsOffset] = e.dataBitsCode == 3 ? 7 : 8;
-    out[kStopBitsOffset] = e.stopBitsCode == 2 ? 2 : 1;
+    out[kDataBitsOffset] = e.dataBitsCode == kDataBits7 ? 7 : 8;
+    out[kStopBitsOffset] = e.stopBitsCode == kStopBits2 ? 2 : 1;
     out[kParityOffset] = e.parityCode;
 
     // The date is moved unconditionally: an empty lastCall puts its NUL in the
@@ -196,105 +191,64 @@ void BuildEntry(uint8_t* out, const DirEntry& e) {
     out[kProtocolOffset] =
         static_cast<uint8_t>(e.protocolCode < kProtocolCount ? kProtocolToFile[e.protocolCode] : kProtocolToFileOther);
     out[kTerminalOffset] = Lookup(kTerminalToFile, e.terminalCode, 0);
-    out[kPrefixOffset] = e.prefixCode == 1 ? 2 : e.prefixCode == 2 ? 3 : 1;
+    out[kPrefixOffset] = e.prefixCode == kPrefix2 ? 2 : e.prefixCode == kPrefix3 ? 3 : 1;
     out[kOptionsOffset] = static_cast<uint8_t>((e.options & kCopiedOptions) |
                                                ((e.options & OPT_DESTRUCTIVE_BS) ? 0 : kFileNoDestructiveBs));
 }
 
 }  // namespace
 
-void ReadTelixFile(WindowRef owner) {
-    SetCaption(IDS_READ_TELIX);
-    WaitCursor cursor;
-
-    formatutil::OpenFile file(fileName);
-    // Once the entries are being filled, a failure takes back those read
-    // before it: none of a damaged file is kept.
-    bool filling = false;
-    auto fail = [&](int message) {
-        file.Close();
-        cursor.Restore();
-        if (filling) ListSetRedraw(entryTable.entryList, true);
-        Warn(owner, message);
-        if (filling) {
-            ListReset(entryTable.entryList);
-            ReleaseTable();
-            PaintStatus(0);
-        }
-    };
-    if (!file.IsOpen()) return fail(IDS_UNABLE_TO_OPEN);
-
-    uint8_t header[kHeaderSize];
-    uint32_t got = FileRead(file.Get(), header, kHeaderSize);
-    if (got == 0) return fail(IDS_FILE_EMPTY);
-    if (got != kHeaderSize) return fail(IDS_FILE_TOO_SHORT);
-    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return fail(IDS_NO_TELIX_HEADER);
-    int32_t count = static_cast<int16_t>(formatutil::GetU16(header + kCountOffset));
-    if (count <= 0) return fail(IDS_FILE_TOO_SHORT);
-
-    entryTable.entryBlock = MemAlloc(static_cast<uint32_t>(count) * kEntrySize, true);
-    if (!entryTable.entryBlock) return fail(IDS_OUT_OF_STORAGE);
-
-    ListSetRedraw(entryTable.entryList, false);
-    filling = true;
-    {
-        TableLock lock;
-        entryTable.entryCount = 0;
-        PaintStatus(0);
-        DirEntry* record = entryTable.currentEntry;
-        uint8_t in[kEntryBytes];
-        for (int32_t i = 0; i < count; ++i) {
-            if (FileRead(file.Get(), in, kEntryBytes) != kEntryBytes) return fail(IDS_FILE_DAMAGED);
-            entryTable.entryCount++;
-            PaintStatus(0);
-            FillRecord(*record, in);
-            ListAddItem(entryTable.entryList);
-            ++record;
-        }
-    }
-    ListSetRedraw(entryTable.entryList, true);
+bool HasTelixSignature(std::string_view bytes) {
+    return bytes.size() >= sizeof kTelixSignature &&
+           std::memcmp(bytes.data(), kTelixSignature, sizeof kTelixSignature) == 0;
 }
 
-void WriteTelixFile(WindowRef owner) {
-    SetCaption(IDS_WRITE_TELIX);
-    WaitCursor cursor;
-
-    formatutil::SaveFile out(fileName);
-    if (!out.IsOpen()) {
-        cursor.Restore();
-        Warn(owner, IDS_UNABLE_TO_OPEN);
-        return;
+DirectoryRead ParseTelix(std::string_view bytes) {
+    DirectoryRead r;
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.empty())
+        r.error = IDS_FILE_EMPTY;
+    else if (bytes.size() < kHeaderSize)
+        r.error = IDS_FILE_TOO_SHORT;
+    else if (!HasTelixSignature(bytes))
+        r.error = IDS_NO_TELIX_HEADER;
+    if (r.error) return r;
+    int32_t count = static_cast<int16_t>(formatutil::GetU16(in + kCountOffset));
+    if (count <= 0) {
+        r.error = IDS_FILE_TOO_SHORT;
+        return r;
     }
+    // Entries beyond the count are no part of the directory; fewer than it
+    // says, and the file is damaged.
+    r.announced = static_cast<size_t>(count);
+    size_t complete = (bytes.size() - kHeaderSize) / kEntryBytes;
+    if (complete < r.announced)
+        r.error = IDS_FILE_DAMAGED;
+    else
+        complete = r.announced;
+    r.records.resize(complete);  // zero-filled, as the design's block is
+    for (size_t i = 0; i < complete; ++i) FillRecord(r.records[i], in + kHeaderSize + i * kEntryBytes);
+    return r;
+}
 
-    // The count field cannot say more than 32,767: a larger table is cut there
-    // with a warning, so the file written is always one Telix reads whole.
-    int32_t toWrite = entryTable.entryCount < kMaxEntries ? entryTable.entryCount : kMaxEntries;
-    bool ok = true;
-    {
-        TableLock lock;
-        uint8_t header[kHeaderSize] = {};
-        std::memcpy(header, kSignature, sizeof kSignature);
-        formatutil::PutU16(header + kVersionOffset, 1);
-        formatutil::PutU16(header + kCountOffset, static_cast<uint16_t>(toWrite));
-        ok = out.Write(header, kHeaderSize);
+size_t TelixFileSize(std::string_view header) {
+    if (header.size() < kHeaderSize || !HasTelixSignature(header)) return header.size();
+    int32_t count =
+        static_cast<int16_t>(formatutil::GetU16(reinterpret_cast<const uint8_t*>(header.data()) + kCountOffset));
+    return count <= 0 ? kHeaderSize : kHeaderSize + static_cast<size_t>(count) * kEntryBytes;
+}
 
-        uint8_t entry[kEntryBytes];
-        for (int32_t i = 0; ok && i < entryTable.entryCount; ++i) {
-            if (i == kMaxEntries) {
-                cursor.Restore();
-                Warn(owner, IDS_TOO_MANY_ENTRIES);
-                cursor.Show();
-                break;
-            }
-            std::memset(entry, 0, sizeof entry);
-            BuildEntry(entry, *EntryAt(i));
-            ok = out.Write(entry, kEntryBytes);
-        }
-    }
-    if (ok) ok = out.Commit();
-    if (!ok) {
-        out.Abandon();
-        cursor.Restore();
-        Warn(owner, IDS_WRITE_FAILED);
-    }
+DirectoryWrite BuildTelix(std::span<const DirEntry> records) {
+    DirectoryWrite w;
+    // The count field cannot say more than 32,767: a larger table is cut there,
+    // so the file written is always one Telix reads whole.
+    const size_t count = records.size() < kTelixCapacity ? records.size() : kTelixCapacity;
+    w.dropped = records.size() - count;
+    w.bytes.assign(kHeaderSize + count * kEntryBytes, '\0');
+    auto* out = reinterpret_cast<uint8_t*>(w.bytes.data());
+    std::memcpy(out, kTelixSignature, sizeof kTelixSignature);
+    formatutil::PutU16(out + kVersionOffset, 1);
+    formatutil::PutU16(out + kCountOffset, static_cast<uint16_t>(count));
+    for (size_t i = 0; i < count; ++i) BuildEntry(out + kHeaderSize + i * kEntryBytes, records[i]);
+    return w;
 }
