@@ -1,6 +1,7 @@
 // IcyTerm's phonebook.toml: the three generations read, TOML in all its
 // forms, the 0.8 form written with nothing IcyTerm would refuse, and the
 // round trips through SyncTERM and Qodem.
+#include "formats/lists/listexport.h"
 #include "tests/native/list_support.h"
 
 namespace {
@@ -664,6 +665,28 @@ TEST(IcyTermRoundTrip, TheGuidesListBecomesAnIcyTermBook) {
     EXPECT_TRUE(icy.notes.empty()) << AllNotes(icy.notes);
     for (size_t i = 0; i < guide.entries.size(); ++i)
         ExpectSharedFieldsEqual(icy.entries[i], guide.entries[i], guide.entries[i].name);
+}
+
+TEST(IcyTermRoundTrip, OurJsonCarriesEveryKeyAsExtras) {
+    ListReadResult icy = Read(ListFixture("icyterm_08.toml"));
+    ListWriteResult json = WriteJson(icy.entries);
+    EXPECT_TRUE(json.notes.empty()) << AllNotes(json.notes);
+    ListReadResult back = ParseJson(json.bytes);
+    ASSERT_TRUE(back.ok) << back.error;
+    ASSERT_EQ(back.entries.size(), icy.entries.size());
+    for (size_t i = 0; i < icy.entries.size(); ++i)
+        EXPECT_TRUE(SameEntry(back.entries[i], icy.entries[i])) << back.entries[i] << "\n" << icy.entries[i];
+    EXPECT_EQ(WriteIcyTerm(back.entries).bytes, WriteIcyTerm(icy.entries).bytes);
+    // Extras are texts; the DOS date comes from lastCall alone.
+    ListReadResult odd = ParseJson(
+        "[{\"name\": \"A\", \"lastCall\": \"940315\", \"extras\": {\"n\": 1, \"dos.lastCall\": \"x\", "
+        "\"deep\": {\"x\": \"y\"}, \"icyterm.is_favored\": \"true\"}}]");
+    ASSERT_TRUE(odd.ok) << odd.error;
+    ASSERT_EQ(odd.entries.size(), 1u);
+    EXPECT_EQ(odd.entries[0].extras, (std::vector<std::pair<std::string, std::string>>{
+                                         {"dos.lastCall", "940315"}, {"icyterm.is_favored", "true"}}));
+    for (const char* what : {"extras: n is no text", "extras: dos.lastCall comes from", "extras: deep is no text"})
+        EXPECT_TRUE(HasNoteContaining(odd.notes, what, 0)) << what << "\n" << AllNotes(odd.notes);
 }
 
 }  // namespace
