@@ -661,7 +661,8 @@ struct Reader {
         if (++entryNotes <= kMaxEntryNotes) Note(result.notes, entry, LineNote(n.line, text));
     }
 
-    void Entry(const Value& t, size_t index);
+    // Takes the texts out of `t`: the document is dropped once read.
+    void Entry(Value& t, size_t index);
     void Address(WideEntry& e, std::string_view address, const Value& n, size_t index);
 };
 
@@ -744,7 +745,7 @@ void Reader::Address(WideEntry& e, std::string_view a, const Value& n, size_t in
     e.address.assign(rest);
 }
 
-void Reader::Entry(const Value& t, size_t index) {
+void Reader::Entry(Value& t, size_t index) {
     WideEntry& e = result.entries[index];
     e.connection = "telnet";
     // The generation-free keys first: the protocol decides how the address reads.
@@ -776,7 +777,7 @@ void Reader::Entry(const Value& t, size_t index) {
     std::vector<std::pair<std::string, std::string>> others;
     for (size_t m = 0; m < t.keys.size(); ++m) {
         const std::string& name = t.keys[m];
-        const Value& v = t.members[m];
+        Value& v = t.members[m];
         size_t rank = 0;
         const KeyDef* key = FindKey(name, &rank);
         if (name == kTimeExtra.substr(kPrefix.size())) {
@@ -793,29 +794,33 @@ void Reader::Entry(const Value& t, size_t index) {
             others.emplace_back(std::string(kPrefix) + name, std::move(text));
             continue;
         }
-        auto textOf = [&](const char* what) -> const std::string* {
+        auto textOf = [&](const char* what) -> std::string* {
             if (v.Is(Type::String)) return &v.text;
             NoteAt(index, v, std::string(name) + " is not " + what + "; ignored (IcyTerm 0.8 refuses the file for it)");
             return nullptr;
         };
         switch (key->kind) {
         case Kind::Name:
-            if (auto s = textOf("a text")) e.name = *s;
+            if (auto s = textOf("a text")) e.name = std::move(*s);
             break;
         case Kind::Address:
         case Kind::Protocol: break;
         case Kind::User:
             // A login in the address wins over these keys.
-            if (auto s = textOf("a text"); s && e.user.empty()) e.user = *s;
+            if (auto s = textOf("a text"); s && e.user.empty()) e.user = std::move(*s);
             break;
         case Kind::Password:
-            if (auto s = textOf("a text"); s && e.password.empty()) e.password = *s;
+            if (auto s = textOf("a text"); s && e.password.empty()) e.password = std::move(*s);
             break;
         case Kind::Comment:
-            if (auto s = textOf("a text")) e.comment = *s;
+            if (auto s = textOf("a text")) e.comment = std::move(*s);
             break;
         default: {
-            Canon c = CanonOf(*key, v);
+            Canon c;
+            if (key->kind == Kind::Text && v.Is(Type::String))
+                c.value = std::move(v.text);  // any text will do: no check, no copy
+            else
+                c = CanonOf(*key, v);
             if (key->name == "terminal_type" && v.Is(Type::String) && EqualsNoCase(v.text, "igs")) {
                 c.why.clear();
                 c.value = "AtariST";
@@ -993,7 +998,7 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
         result.error = std::move(doc.error);
         return result;
     }
-    const Value& root = doc.root;
+    Value& root = doc.root;
     Reader r{result};
     const Value* version = root.Find("version");
     if (!version) {
@@ -1016,8 +1021,8 @@ ListReadResult ParseIcyTerm(std::string_view bytes) {
         if (root.keys[k] != "version" && root.keys[k] != "addresses")
             r.NoteAt(ListNote::kFileNote, root.members[k],
                      "the top-level key " + Quoted(root.keys[k]) + " is not IcyTerm's; not kept");
-    const Value* list = root.Find("addresses");
-    const Value* entries = list && list->Is(Type::Array) ? list : nullptr;
+    Value* list = root.FindMut("addresses");
+    Value* entries = list && list->Is(Type::Array) ? list : nullptr;
     if (list && !entries) {
         result.error = LineOf(*list) + ": addresses is not a list of entries";
         return result;

@@ -317,8 +317,8 @@ private:
             last->items.push_back(NewTable(kDefined));
             current = &last->items.back();
             // An entry of a list such as IcyTerm's holds a dozen keys or so.
-            current->keys.reserve(16);
-            current->members.reserve(16);
+            current->keys.reserve(12);
+            current->members.reserve(12);
             return true;
         }
         if (!last) {
