@@ -92,6 +92,9 @@ struct Input {
     std::string shown;  // for messages: the name, or "standard input"
     std::string bytes;
     const dialmorph::TypeInfo* type = nullptr;
+    // When it gave no entries: why, in words that name INPUT and the type it
+    // was read as (and the type its contents look like, where that differs).
+    std::string empty;
 };
 
 // Reads INPUT's bytes; kExitOk, or the status after a message naming INPUT
@@ -105,6 +108,9 @@ int ResolveType(const std::string& from, Input& in);
 // text field options are no error for another type, and it tells whether
 // INPUT was a text list.
 int LoadInput(const Args& args, Input& in, dialmorph::Entries& out, bool* wasText = nullptr);
+// Prints a reader's notes: ten, and how to see the rest (every one with --notes).
+void PrintNotes(const Args& args, const std::string& where, const std::vector<ListNote>& notes,
+                const std::vector<WideEntry>* entries);
 
 // The phone book of --phonebook: its bytes, and whether it exists.
 struct PhoneBookFile {
@@ -121,6 +127,15 @@ int LoadPhoneBook(const Args& args, bool mustExist, PhoneBookFile& pb);
 // put in place of the old one.  kExitOk, or kExitFailure with the system's
 // reason (for standard output, `stdoutFailure` when it is not "").
 int SaveBytes(const std::string& output, const std::string& bytes, const std::string& stdoutFailure = "");
+// Saves OUTPUT and the phone book together: both complete and new, or
+// neither changed (the old book is put back when OUTPUT fails last).
+int SaveBoth(const std::string& output, const std::string& bytes, const std::string& stdoutFailure,
+             const PhoneBookFile& book, const std::string& bookBytes);
+// True when the two paths name the same file (same device and inode, or the
+// same path once resolved); "-" is standard input or output.
+bool SameFile(const std::string& a, const std::string& b);
+// How many notes of a reader are printed without --notes.
+constexpr size_t kNotesShown = 10;
 
 // Why `path` cannot be read as an INPUT (the system's words: missing, not
 // permitted, a folder), or "" when it can.

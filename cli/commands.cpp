@@ -58,7 +58,7 @@ int ConvertAndSave(const Args& args, std::vector<Entries> inputs, const TypeInfo
     options.dedupe = args.Has("dedupe");
     options.report = args.Has("report");
     options.phoneBook = pb.given;
-    options.phoneBookBytes = std::move(pb.bytes);
+    options.phoneBookBytes = pb.bytes;
     options.phoneBookExists = pb.exists;
     dialmorph::Converted out;
     dialmorph::Status status = dialmorph::Convert(std::move(inputs), to, options, out);
@@ -77,15 +77,30 @@ int ConvertAndSave(const Args& args, std::vector<Entries> inputs, const TypeInfo
     }
     if (std::fflush(reportStream) != 0 && options.report) return Failure("writing the report failed");
     if (!status.ok()) return Fail(status);
+    // A directory with nothing in it is a file the DOS programs (and this
+    // one) refuse: never put one in place of a file that had something.
+    if (out.written == 0 && to.family != Family::List)
+        return Failure("nothing written: none of the entries can go into a " + std::string(to.name) + " directory");
     if (dryRun) return kExitOk;
-    // The phone book first: a book with a line too many harms nothing, a
-    // directory dialling numbers no book has would.
-    if (out.writePhoneBook)
-        if (int s = SaveBytes(pb.path, out.phoneBookBytes); s != kExitOk) return s;
     // A directory on standard output fails in the desktop program's words,
     // as it always did.
-    return SaveBytes(output, out.bytes,
-                     to.writeCaption ? dialmorph::DesignMessage(to.writeCaption, IDS_WRITE_FAILED) : "");
+    const std::string stdoutFailure =
+        to.writeCaption ? dialmorph::DesignMessage(to.writeCaption, IDS_WRITE_FAILED) : "";
+    if (out.writePhoneBook) return SaveBoth(output, out.bytes, stdoutFailure, pb, out.phoneBookBytes);
+    return SaveBytes(output, out.bytes, stdoutFailure);
+}
+
+// --phonebook names a file of its own: never OUTPUT or an INPUT (it would
+// overwrite the directory, or append its lines to the user's list), and not
+// standard output when OUTPUT is there already.
+std::string CheckPhoneBookPath(const Args& args, const std::string& output, const std::vector<std::string>& inputs) {
+    if (!args.Has("phonebook")) return "";
+    const std::string book = args.Value("phonebook");
+    if (book == "-" && output == "-") return "--phonebook - and OUTPUT - cannot both be standard output";
+    if (!output.empty() && SameFile(book, output)) return "--phonebook names the same file as OUTPUT (" + output + ")";
+    for (const std::string& in : inputs)
+        if (in != "-" && SameFile(book, in)) return "--phonebook names the same file as INPUT (" + in + ")";
+    return "";
 }
 
 // ---- convert
@@ -101,6 +116,9 @@ int RunConvert(const Args& args) {
         return UsageError("unknown --from type '" + from + "' (use " + dialmorph::TypeNames(false) + ")");
     const TypeInfo* to = nullptr;
     if (std::string error = CheckWriteOptions(args, to); !error.empty()) return UsageError("convert " + error);
+    const std::string output = args.positional.size() == 2 ? args.positional[1] : "";
+    if (std::string error = CheckPhoneBookPath(args, output, {args.positional[0]}); !error.empty())
+        return UsageError(error);
 
     Input input;
     if (int status = ReadInput(args.positional[0], input); status != kExitOk) return status;
@@ -112,7 +130,8 @@ int RunConvert(const Args& args) {
 
     std::vector<Entries> inputs(1);
     if (int status = LoadInput(args, input, inputs[0]); status != kExitOk) return status;
-    return ConvertAndSave(args, std::move(inputs), *to, pb, args.positional.size() == 2 ? args.positional[1] : "");
+    if (!input.empty.empty()) return Failure(input.empty + "; nothing written");
+    return ConvertAndSave(args, std::move(inputs), *to, pb, output);
 }
 
 // ---- merge
@@ -133,6 +152,8 @@ int RunMerge(const Args& args) {
             return UsageError("unknown --from type '" + f + "' (use " + dialmorph::TypeNames(false) + ")");
     const TypeInfo* to = nullptr;
     if (std::string error = CheckWriteOptions(args, to); !error.empty()) return UsageError("merge " + error);
+    if (std::string error = CheckPhoneBookPath(args, args.positional[0], names); !error.empty())
+        return UsageError(error);
 
     std::vector<Input> inputs(names.size());
     bool anyList = false, allLists = true;
@@ -158,6 +179,12 @@ int RunMerge(const Args& args) {
     }
     if (HasTextFieldOptions(args) && !anyText)
         return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
+    size_t total = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        total += entries[i].size();
+        if (!inputs[i].empty.empty()) std::fprintf(stderr, "dialmorph: warning: %s\n", inputs[i].empty.c_str());
+    }
+    if (total == 0) return Failure("no INPUT gives any entry; nothing written");
     return ConvertAndSave(args, std::move(entries), *to, pb, args.positional[0]);
 }
 
@@ -211,6 +238,17 @@ int RunList(const Args& args) {
     if (int status = ResolveType(args.Value("from"), input); status != kExitOk) return status;
     Entries entries;
     if (int status = LoadInput(args, input, entries); status != kExitOk) return status;
+    // An empty directory is no failure here, but rarely what was meant.
+    if (!input.empty.empty()) std::fprintf(stderr, "dialmorph: warning: %s\n", input.empty.c_str());
+    // With a phone book, the numbers of a DOS directory show as the addresses
+    // they dial, as convert makes of them.
+    PhoneBookFile pb;
+    if (int status = LoadPhoneBook(args, true, pb); status != kExitOk) return status;
+    if (pb.given && entries.HasRecords()) {
+        entries.wide = dialmorph::WideEntries(entries, cp, pb.bytes);
+        entries.records.clear();
+        entries.type = dialmorph::FindType("json");  // now a list of wide entries
+    }
     // Printed as they are made, entry by entry: listing needs little more
     // memory than the entries themselves.
     auto put = [](const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); };
@@ -230,11 +268,15 @@ int RunList(const Args& args) {
 const OptionDef kFromInput{"from", true, "--from TYPE     type of INPUT (default: told by its contents)"};
 const OptionDef kTo{"to", true, "--to TYPE       type of OUTPUT"};
 const OptionDef kReport{"report", false, "--report        tell, entry by entry, what the OUTPUT format does not keep"};
-const OptionDef kReportCodePage{"codepage", true,
-                                "--codepage CP   decode the report's names as code page 437 (default) or 1252"};
+const OptionDef kReportCodePage{
+    "codepage", true,
+    "--codepage CP   code page of DOS texts, 437 (default) or 1252: decodes a DOS INPUT, encodes a DOS OUTPUT"};
+const OptionDef kNotes{"notes", false, "--notes         print every note of the readers (else the first ten)"};
 const OptionDef kPhonebook{
     "phonebook", true,
     "--phonebook F   DOSBox phone book: numbers for network entries (to DOS), addresses for numbers (from DOS)"};
+const OptionDef kPhonebookList{"phonebook", true,
+                               "--phonebook F   DOSBox phone book: show a DOS entry's number as the address it dials"};
 
 }  // namespace
 
@@ -248,13 +290,17 @@ const std::vector<Command>& Commands() {
               kReport,
               kReportCodePage,
               {"dry-run", false, "--dry-run       write nothing (OUTPUT may then be left out)"},
-              kPhonebook}),
+              kPhonebook,
+              kNotes}),
          RunConvert},
         {"list", "list [--from TYPE] [--json | --csv] [--codepage 437|1252] INPUT", "print the entries of a directory",
-         WithTextFieldOptions({kFromInput,
-                               {"json", false, "--json          one JSON array, one object per entry"},
-                               {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
-                               {"codepage", true, "--codepage CP   decode texts as code page 437 (default) or 1252"}}),
+         WithTextFieldOptions(
+             {kFromInput,
+              {"json", false, "--json          one JSON array, one object per entry"},
+              {"csv", false, "--csv           CSV (RFC 4180): a header line, then one line per entry"},
+              {"codepage", true, "--codepage CP   code page of DOS texts, 437 (default) or 1252: decodes a DOS INPUT"},
+              kPhonebookList,
+              kNotes}),
          RunList},
         {"merge", "merge [--from TYPE ...] --to TYPE OUTPUT INPUT...",
          "write the entries of every INPUT, in order, into one OUTPUT",
@@ -267,7 +313,8 @@ const std::vector<Command>& Commands() {
               {"dry-run", false, "--dry-run       write nothing"},
               kPhonebook,
               {"dedupe", false,
-               "--dedupe        drop entries with the same connection, address and port as an earlier one"}}),
+               "--dedupe        drop entries with the same connection, address and port as an earlier one"},
+              kNotes}),
          RunMerge},
     };
     return commands;

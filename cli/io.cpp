@@ -6,6 +6,14 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <io.h>
+#define access _access
+#define W_OK 2
+#else
+#include <unistd.h>
+#endif
+
 #include "cli/cli.h"
 #include "platform/platform.h"
 
@@ -58,21 +66,21 @@ std::string CannotRead(const std::string& shown, const std::string& path) {
     return shown + ": " + (reason.empty() ? std::string("cannot read the file") : reason);
 }
 
-// What a list's reader noted, ten lines at most.
-void PrintNotes(const std::string& where, const dialmorph::Entries& in) {
-    constexpr size_t kShown = 10;
-    const std::vector<ListNote>& notes = in.notes;
-    for (size_t i = 0; i < notes.size() && i < kShown; ++i) {
+}  // namespace
+
+void PrintNotes(const Args& args, const std::string& where, const std::vector<ListNote>& notes,
+                const std::vector<WideEntry>* entries) {
+    const size_t shown = args.Has("notes") ? notes.size() : kNotesShown;
+    for (size_t i = 0; i < notes.size() && i < shown; ++i) {
         std::string at;
-        if (notes[i].entry != ListNote::kFileNote && notes[i].entry < in.wide.size())
-            at = "entry " + std::to_string(notes[i].entry + 1) + " '" + in.wide[notes[i].entry].name + "': ";
+        if (notes[i].entry != ListNote::kFileNote && entries && notes[i].entry < entries->size())
+            at = "entry " + std::to_string(notes[i].entry + 1) + " '" + (*entries)[notes[i].entry].name + "': ";
         std::fprintf(stderr, "dialmorph: %s: %s%s\n", where.c_str(), at.c_str(), notes[i].text.c_str());
     }
-    if (notes.size() > kShown)
-        std::fprintf(stderr, "dialmorph: %s: %zu more notes\n", where.c_str(), notes.size() - kShown);
+    if (notes.size() > shown)
+        std::fprintf(stderr, "dialmorph: %s: %zu more notes (--notes shows every one)\n", where.c_str(),
+                     notes.size() - shown);
 }
-
-}  // namespace
 
 int ReadInput(const std::string& arg, Input& in) {
     in.arg = arg;
@@ -107,21 +115,33 @@ int LoadInput(const Args& args, Input& in, dialmorph::Entries& out, bool* wasTex
     ParseCodePage(args.Value("codepage", "437"), options.codePage);
     const bool text = in.type->family == Family::Text;
     if (text) {
+        // Without its fields a text list gives nothing worth having.
+        if (!HasTextFieldOptions(args))
+            return UsageError(
+                "a text INPUT needs its fields: --name, --phone and --baud as COL,LEN, or --sample LINE "
+                "with sample texts (see --help)");
         if (int status = SetTextFields(args, in.bytes, in.shown, options.fields); status != kExitOk) return status;
     } else if (HasTextFieldOptions(args) && !wasText) {
         return UsageError("--name, --phone, --baud and --sample are for a text INPUT only");
     }
     if (wasText) *wasText = text;
+    // An explicit --from that the contents plainly contradict is most often a
+    // slip; it is read as asked, with a word.
+    const dialmorph::TypeInfo* looks = dialmorph::TypeByContents(in.bytes);
+    if (!args.Value("from").empty() && looks && looks != in.type)
+        std::fprintf(stderr, "dialmorph: warning: %s: read as %s (--from), but its contents look like %s\n",
+                     in.shown.c_str(), std::string(in.type->name).c_str(), std::string(looks->name).c_str());
     if (int status = Fail(dialmorph::Read(*in.type, in.bytes, options, out, in.shown)); status != kExitOk)
         return status;
     in.bytes = std::string();  // read: no second copy of a big list
-    PrintNotes(in.shown, out);
-    // An empty directory is no failure, but rarely what was meant: most often
-    // a field column beyond the lines of a text list.
-    if (out.HasRecords() && out.records.empty()) {
-        std::string warning = "dialmorph: warning: " + in.shown + ": no entries found";
-        if (text) warning += " (no line reaches the column of every given field: check --name, --phone and --baud)";
-        std::fprintf(stderr, "%s\n", warning.c_str());
+    PrintNotes(args, in.shown, out.notes, &out.wide);
+    if (out.size() == 0) {
+        in.empty = in.shown + ": no entries found reading it as " + std::string(in.type->name);
+        if (text)
+            in.empty += " (no line reaches the column of every given field: check --name, --phone and --baud)";
+        else if (looks && looks != in.type)
+            in.empty +=
+                "; its contents look like " + std::string(looks->name) + " (--from " + std::string(looks->name) + ")";
     }
     return kExitOk;
 }
@@ -153,32 +173,121 @@ std::string UnreadableReason(const std::string& path) {
 
 // ---- Writing
 
-int SaveBytes(const std::string& output, const std::string& bytes, const std::string& stdoutFailure) {
-    if (output == "-") {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-            return Failure(stdoutFailure.empty() ? "writing to standard output failed" : stdoutFailure);
-        return kExitOk;
+namespace {
+
+std::string Reason(int error, const char* fallback) { return error ? std::strerror(error) : fallback; }
+
+// Why a file cannot be saved at `path`, before anything is written: a folder
+// on the way that is missing (named, not the file), or a file the user may
+// not write (which a rename over it would otherwise replace).  "" when none.
+std::string CannotSave(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    fs::path folder = p.parent_path();
+    if (!folder.empty() && !fs::exists(folder, ec)) {
+        // The first folder on the way that is not there.
+        fs::path missing = folder;
+        while (missing.has_parent_path() && missing.parent_path() != missing && !fs::exists(missing.parent_path(), ec))
+            missing = missing.parent_path();
+        return missing.string() + ": " + std::strerror(ENOENT);
     }
-    // The system's reason with the file's name, as for every other save.
-    auto failed = [&output](const char* fallback) {
-        int reason = errno;
-        return Failure(output + ": " + (reason ? std::strerror(reason) : fallback));
-    };
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return folder.string() + ": " + std::strerror(ENOTDIR);
+    if (fs::exists(p, ec) && fs::is_regular_file(p, ec) && access(path.c_str(), W_OK) != 0)
+        return path + ": " + std::strerror(errno);
+    return "";
+}
+
+// A save prepared but not yet put in place.
+struct Prepared {
+    FileHandle handle = kFileError;
+    std::string path;
+};
+
+// Writes `bytes` into a temporary file beside `path`; kExitOk or the failure.
+int Prepare(const std::string& path, const std::string& bytes, Prepared& out) {
+    if (std::string why = CannotSave(path); !why.empty()) return Failure(why);
     errno = 0;
-    FileHandle f = FileCreateReplacing(output.c_str());
-    if (f == kFileError) return failed("cannot create the file");
+    out.path = path;
+    out.handle = FileCreateReplacing(path.c_str());
+    if (out.handle == kFileError) return Failure(path + ": " + Reason(errno, "cannot create the file"));
     for (size_t done = 0; done < bytes.size();) {
         auto chunk = static_cast<uint32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        if (FileWrite(f, bytes.data() + done, chunk) != chunk) {
+        if (FileWrite(out.handle, bytes.data() + done, chunk) != chunk) {
             int reason = errno;
-            FileAbandon(f);
-            errno = reason;
-            return failed("writing the file failed");
+            FileAbandon(out.handle);
+            out.handle = kFileError;
+            return Failure(path + ": " + Reason(reason, "writing the file failed"));
         }
         done += chunk;
     }
-    if (!FileCommit(f)) return failed("writing the file failed");
     return kExitOk;
+}
+
+int Commit(Prepared& p) {
+    errno = 0;
+    FileHandle h = p.handle;
+    p.handle = kFileError;
+    if (!FileCommit(h)) return Failure(p.path + ": " + Reason(errno, "writing the file failed"));
+    return kExitOk;
+}
+
+int ToStdout(const std::string& bytes, const std::string& failure) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        return Failure(failure.empty() ? "writing to standard output failed" : failure);
+    return kExitOk;
+}
+
+}  // namespace
+
+int SaveBytes(const std::string& output, const std::string& bytes, const std::string& stdoutFailure) {
+    if (output == "-") return ToStdout(bytes, stdoutFailure);
+    Prepared p;
+    if (int s = Prepare(output, bytes, p); s != kExitOk) return s;
+    return Commit(p);
+}
+
+int SaveBoth(const std::string& output, const std::string& bytes, const std::string& stdoutFailure,
+             const PhoneBookFile& book, const std::string& bookBytes) {
+    // Both are written whole before either is put in place.
+    Prepared pb, out;
+    if (book.path == "-") {
+        if (int s = Prepare(output, bytes, out); s != kExitOk) return s;
+        if (int s = ToStdout(bookBytes, ""); s != kExitOk) {
+            FileAbandon(out.handle);
+            return s;
+        }
+        return Commit(out);
+    }
+    if (int s = Prepare(book.path, bookBytes, pb); s != kExitOk) return s;
+    if (output != "-") {
+        if (int s = Prepare(output, bytes, out); s != kExitOk) {
+            FileAbandon(pb.handle);
+            return s;
+        }
+    }
+    if (int s = Commit(pb); s != kExitOk) {
+        if (out.handle != kFileError) FileAbandon(out.handle);
+        return s;
+    }
+    int s = output == "-" ? ToStdout(bytes, stdoutFailure) : Commit(out);
+    if (s != kExitOk) {
+        // The book goes back to what it was, so that neither has changed.
+        if (book.exists) {
+            SaveBytes(book.path, book.bytes);
+        } else {
+            std::remove(book.path.c_str());
+        }
+    }
+    return s;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return a == b;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
 bool PrintColumns(const std::vector<std::vector<std::string>>& rows) {

@@ -253,6 +253,18 @@ def list_seeds():
     write(t, "no-columns", b"name,address\nA,b\n")
 
 
+def pipeline_seeds():
+    # The first byte chooses the options; the rest is a file of each family.
+    t = "pipeline_fuzz"
+    write(t, "telix", b"\x00" + telix_header(2) + telix_entry("Joe's BBS", "555-1234") +
+          telix_entry("Cave", "cave.example:2323"))
+    write(t, "syncterm", b"\xa1" + fixture("every_key.lst"))
+    write(t, "guide", b"\x23" + fixture("bbslist.csv"))
+    write(t, "undialable", b"\x20[Colon]\n\tAddress=host.example:\n\tPort=2300\n[Six]\n\tAddress=2001:db8::1\n"
+                           b"[Url]\n\tAddress=telnet://u.example:2323/\n[Empty]\n\tAddress=\n")
+    write(t, "utf16", b"\x02\xff\xfe" + "[Café]\n\tAddress=c.example\n".encode("utf-16-le"))
+
+
 if __name__ == "__main__":
     procomm_seeds()
     pcplus_seeds()
@@ -260,3 +272,4 @@ if __name__ == "__main__":
     textimport_seeds()
     paste_seeds()
     list_seeds()
+    pipeline_seeds()

@@ -8,18 +8,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A decimal 1-65535 written without leading zeros; false otherwise.
-bool ParsePort(std::string_view s, uint32_t& port) {
-    if (s.empty() || s.size() > 5 || s[0] == '0') return false;
-    uint32_t v = 0;
-    for (char c : s) {
-        if (!IsDigit(c)) return false;
-        v = v * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (v > 65535) return false;
-    port = v;
-    return true;
-}
+// A decimal 1-65535 written without leading zeros, so that it is written back
+// exactly; false otherwise.
+bool ParsePort(std::string_view s, uint32_t& port) { return !s.empty() && s[0] != '0' && ParsePortDigits(s, port); }
 
 bool IsIpv4(std::string_view s) {
     int parts = 0;
@@ -90,6 +81,18 @@ void NarrowText(char (&dst)[N], std::string_view utf8, CodePage cp, const char* 
 
 }  // namespace
 
+bool ParsePortDigits(std::string_view s, uint32_t& port) {
+    if (s.empty() || s.size() > 5) return false;
+    uint32_t v = 0;
+    for (char c : s) {
+        if (!IsDigit(c)) return false;
+        v = v * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (v > 65535) return false;
+    port = v;
+    return true;
+}
+
 bool SplitPhoneAddress(std::string_view phone, std::string& host, uint32_t& port) {
     size_t colon = phone.find(':');
     std::string_view h = phone.substr(0, colon);
@@ -105,13 +108,7 @@ bool SplitHostPort(std::string_view address, std::string& host, uint32_t& port) 
     size_t colon = address.rfind(':');
     uint32_t p = 0;
     if (colon != std::string_view::npos) {
-        std::string_view digits = address.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5) return false;
-        for (char c : digits) {
-            if (!IsDigit(c)) return false;
-            p = p * 10 + static_cast<uint32_t>(c - '0');
-        }
-        if (p == 0 || p > 65535) return false;
+        if (!ParsePortDigits(address.substr(colon + 1), p) || p == 0) return false;
     }
     std::string_view h = address.substr(0, colon);
     if (h.empty()) return false;
@@ -142,6 +139,13 @@ const std::string* ExtraOf(const WideEntry& w, std::string_view key) {
     return nullptr;
 }
 
+bool HasIsoDateShape(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!IsDigit(s[i])) return false;
+    return true;
+}
+
 std::string DateOfDosText(std::string_view t) {
     if (t.size() != 6 || !std::all_of(t.begin(), t.end(), IsDigit)) return "";
     int yy = (t[0] - '0') * 10 + (t[1] - '0');
@@ -156,9 +160,7 @@ namespace {
 
 // YYMMDD of "YYYY-MM-DD", or "" when lastCall is not that form.
 std::string YymmddOf(std::string_view d) {
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return "";
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(d[i])) return "";
+    if (!HasIsoDateShape(d)) return "";
     return std::string(d.substr(2, 2)) + std::string(d.substr(5, 2)) + std::string(d.substr(8, 2));
 }
 

@@ -21,6 +21,11 @@ constexpr int kCenturyPivot = 70;
 // that a date that is no date (or any date) comes back byte for byte.
 constexpr const char* kDosLastCallKey = "dos.lastCall";
 
+// A port written as one to five digits (leading zeros and 0 allowed), at most
+// 65535: how the list programs' loaders take a port as a number.  False, and
+// `port` untouched, otherwise.
+bool ParsePortDigits(std::string_view s, uint32_t& port);
+
 // A phone field that holds a network address rather than a number: "host" or
 // "host:port", the host an IPv4 address or a name with at least one letter
 // (labels of letters, digits and inner dashes; without a dot it must not start
@@ -46,6 +51,9 @@ bool ModemCanDial(std::string_view connection);
 // What the entry is dialled by: the phone number of a modem entry, else
 // "host" or "host:port" (no port when it is 0).
 std::string DialString(const WideEntry& w);
+
+// True when `s` is written as "DDDD-DD-DD", whether or not it is a real date.
+bool HasIsoDateShape(std::string_view s);
 
 // "YYYY-MM-DD" of a DOS date text, or "" when it is not six digits of a real
 // month and day.

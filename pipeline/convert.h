@@ -64,6 +64,9 @@ struct TypeInfo {
     ListWriteResult (*writeList)(const std::vector<WideEntry>& entries);
     // The desktop program's captions of its reader and writer ("Read Telix File").
     int readCaption, writeCaption;
+    // A list's bytes that are no UTF-8 are read in this code page: SyncTERM
+    // draws its list in code page 437, the other lists come from Windows.
+    CodePage legacyCodePage = CodePage::Cp1252;
 
     bool CanRead() const { return parseDirectory || parseList || family == Family::Text; }
     bool CanWrite() const { return buildDirectory || writeList; }
@@ -78,6 +81,9 @@ std::string TypeNames(bool writable);
 // The type of a file from its contents, then its size, then (last) its name;
 // nullptr when nothing tells.  `fileName` may be "".
 const TypeInfo* DetectType(std::string_view bytes, std::string_view fileName);
+// The type the contents plainly are (a signature or a list's own keys), or
+// nullptr: no size, no name.
+const TypeInfo* TypeByContents(std::string_view bytes);
 // Why DetectType could not tell, naming the file as `shownName`, for a usage
 // message that ends in the --from types.
 std::string CannotTellType(std::string_view shownName, size_t size);

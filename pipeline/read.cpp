@@ -25,10 +25,14 @@ Status Read(const TypeInfo& type, std::string_view bytes, const ReadOptions& opt
     out = Entries{};
     out.type = &type;
     if (type.parseList) {
-        ListReadResult r = type.parseList(bytes);
+        std::vector<ListNote> textNotes;
+        std::string text;
+        ListReadResult r =
+            type.parseList(ListText(bytes, type.legacyCodePage, textNotes, text) ? std::string_view(text) : bytes);
         if (!r.ok) return Status::Fail(std::string(shownName) + ": " + std::string(type.name) + ": " + r.error);
         out.wide = std::move(r.entries);
-        out.notes = std::move(r.notes);
+        out.notes = std::move(textNotes);
+        out.notes.insert(out.notes.end(), r.notes.begin(), r.notes.end());
         return {};
     }
     DirectoryRead r;
@@ -93,8 +97,17 @@ template <typename Emit>
 void ForEachWide(const Entries& in, CodePage codePage, Emit emit) {
     if (in.HasRecords()) {
         for (size_t i = 0; i < in.records.size(); ++i) emit(i, WidenEntry(in.records[i], codePage));
-    } else {
-        for (size_t i = 0; i < in.wide.size(); ++i) emit(i, in.wide[i]);
+        return;
+    }
+    for (size_t i = 0; i < in.wide.size(); ++i) {
+        const WideEntry& w = in.wide[i];
+        if (w.port || !UsualPort(w.connection)) {
+            emit(i, w);
+        } else {
+            WideEntry shown = w;
+            shown.port = UsualPort(w.connection);
+            emit(i, shown);
+        }
     }
 }
 

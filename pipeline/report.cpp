@@ -325,18 +325,35 @@ bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp,
 
 }  // namespace
 
-Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp, std::string& text) {
+Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp,
+                       std::vector<std::string>& words, size_t& written) {
     std::vector<EntryLoss> losses;
-    size_t written = 0;
+    written = 0;
     RoundTrip trip(to);
-    if (!Compare(trip, records, cp, losses, written)) return Status::Fail(trip.Error());
+    // Beyond what the format holds nothing is written: only the entries it
+    // has room for need measuring (a million-line text list into Telix).
+    if (to.capacity && records.size() > to.capacity) {
+        const std::vector<DirEntry> head(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(to.capacity));
+        if (!Compare(trip, head, cp, losses, written)) return Status::Fail(trip.Error());
+    } else if (!Compare(trip, records, cp, losses, written)) {
+        return Status::Fail(trip.Error());
+    }
+    words.assign(records.size(), "");
+    for (EntryLoss& l : losses)
+        if (l.index < written) words[l.index] = std::move(l.words);
+    return {};
+}
 
+Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp, std::string& text) {
+    std::vector<std::string> words;
+    size_t written = 0;
+    if (Status s = DirectoryLosses(records, to, cp, words, written); !s.ok()) return s;
     size_t lossy = 0;
-    for (const EntryLoss& l : losses) {
-        if (l.index >= written) continue;
+    for (size_t i = 0; i < written; ++i) {
+        if (words[i].empty()) continue;
         ++lossy;
-        std::string name = Quoted(TextOf(records[l.index], kFields[0]), cp);
-        text += std::to_string(l.index + 1) + " " + name + ": " + l.words + "\n";
+        std::string name = Quoted(TextOf(records[i], kFields[0]), cp);
+        text += std::to_string(i + 1) + " " + name + ": " + words[i] + "\n";
     }
     size_t notWritten = records.size() - written;
     std::string holds = ": a " + std::string(to.name) + " file holds " + std::to_string(written) + " entries\n";

@@ -3,6 +3,7 @@
 
 #include "formats/lists/listexport.h"
 #include "pipeline/convert.h"
+#include "pipeline/pipeline.h"
 #include "resources/stringids.h"
 
 namespace dialmorph {
@@ -23,7 +24,7 @@ constexpr TypeInfo kTypes[] = {
     {"icyterm", "IcyTerm (phonebook.toml)", "toml", Family::List, 0, 0, LooksLikeIcyTerm, nullptr, nullptr,
      ParseIcyTerm, WriteIcyTerm, 0, 0},
     {"syncterm", "SyncTERM (syncterm.lst)", "lst", Family::List, 0, 0, LooksLikeSyncTerm, nullptr, nullptr,
-     ParseSyncTerm, WriteSyncTerm, 0, 0},
+     ParseSyncTerm, WriteSyncTerm, 0, 0, CodePage::Cp437},
     {"qodem", "Qodem (fonebook.txt)", "txt", Family::List, 0, 0, LooksLikeQodem, nullptr, nullptr, ParseQodem,
      WriteQodem, 0, 0},
     {"csv", "Dialmorph CSV (*.csv)", "csv", Family::List, 0, 0, LooksLikeCsv, nullptr, nullptr, ParseCsv, WriteCsv, 0,
@@ -71,11 +72,20 @@ std::string TypeNames(bool writable) {
     return names;
 }
 
-const TypeInfo* DetectType(std::string_view bytes, std::string_view fileName) {
+const TypeInfo* TypeByContents(std::string_view bytes) {
     // The contents' signs all stand at the start: the first 64 KB tell.
     std::string_view head = bytes.substr(0, 65536);
+    std::string text;
+    std::vector<ListNote> ignored;
+    if (!HasTelixSignature(head) && LooksLikeUtf16(head) && ListText(head, CodePage::Cp1252, ignored, text))
+        head = text;
     for (const TypeInfo& t : kTypes)
         if (t.looksLike && t.looksLike(head)) return &t;
+    return nullptr;
+}
+
+const TypeInfo* DetectType(std::string_view bytes, std::string_view fileName) {
+    if (const TypeInfo* t = TypeByContents(bytes)) return t;
     if (EndsWithNoCase(fileName, ".txt")) return FindType("text");
     if (bytes.size() == kProcommFileSize) return FindType("procomm");
     if (bytes.size() == kProcommPlusFileSize) return FindType("procomm-plus");

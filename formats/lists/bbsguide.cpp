@@ -6,14 +6,13 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "model/wideconvert.h"
 
 namespace {
 
 using namespace lists;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kPrefix = "bbsguide.";
-constexpr size_t kMaxLineNotes = 1000;
 
 // RFC 4180 records: fields split at commas, records at LF or CRLF; a field in
 // double quotes may hold commas, line breaks and doubled quotes.  Lenient the
@@ -122,18 +121,11 @@ Header ReadHeader(const std::vector<std::string>& fields) {
     return h;
 }
 
-bool IsPortNumber(std::string_view s) {
-    if (s.empty() || s.size() > 5) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return AtoL(s) <= 65535;
-}
-
 }  // namespace
 
 ListReadResult ParseBbsGuide(std::string_view bytes) {
     ListReadResult result;
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    SkipBom(bytes);
     CsvReader csv(bytes);
     std::vector<std::string> fields;
     size_t line = 1;
@@ -158,9 +150,9 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
                        " column; this is not a Telnet BBS Guide list";
         return result;
     }
-    size_t lineNotes = 0;
+    LineNoteCap lineNotes;
     auto lineNote = [&](size_t entry, size_t at, const std::string& text) {
-        if (++lineNotes <= kMaxLineNotes) Note(result.notes, entry, LineNote(at, text));
+        lineNotes.Add(result.notes, entry, at, text);
     };
     auto column = [&](Column c) -> std::string_view {
         int i = header.index[c];
@@ -173,8 +165,9 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         std::string address(column(kAddress));
         std::string_view port = column(kPort);
         // An address written as host:port, when the port column says nothing.
-        if (size_t colon = address.rfind(':');
-            colon != std::string::npos && address.find(':') == colon && IsPortNumber(address.substr(colon + 1))) {
+        uint32_t number = 0;
+        if (size_t colon = address.rfind(':'); colon != std::string::npos && address.find(':') == colon &&
+                                               ParsePortDigits(address.substr(colon + 1), number)) {
             if (port.empty()) port = std::string_view(address).substr(colon + 1);
             address.resize(colon);
         }
@@ -192,8 +185,8 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
                      std::to_string(fields.size()) + " fields where the header names " +
                          std::to_string(header.names.size()) + "; the ones past the header are ignored");
         if (!port.empty()) {
-            if (IsPortNumber(port)) {
-                e.port = static_cast<uint32_t>(AtoL(port));
+            if (ParsePortDigits(port, number)) {
+                e.port = number;
             } else {
                 lineNote(index, line,
                          "port \"" + std::string(port) + "\" is no port number; the telnet port 23 is used");
@@ -219,15 +212,13 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         }
         result.entries.push_back(std::move(e));
     }
-    if (lineNotes > kMaxLineNotes)
-        Note(result.notes, ListNote::kFileNote,
-             std::to_string(lineNotes - kMaxLineNotes) + " more notes about single lines left out");
+    lineNotes.Close(result.notes);
     result.ok = true;
     return result;
 }
 
 bool LooksLikeBbsGuide(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    SkipBom(bytes);
     size_t end = bytes.find('\n');
     CsvReader csv(bytes.substr(0, end == std::string_view::npos ? bytes.size() : end));
     std::vector<std::string> fields;

@@ -973,7 +973,7 @@ const Protocol& ProtocolFor(const std::string& connection, std::string& note) {
 }
 
 std::string TerminalFor(const WideEntry& e, std::string& note) {
-    if (const std::string* t = FindExtra(e, "icyterm.terminal_type")) {
+    if (const std::string* t = ExtraOf(e, "icyterm.terminal_type")) {
         auto spelled = OneOf(*t, kTerminals);
         if (spelled && *spelled == *t && TerminalCodeOf(*spelled) == e.terminalCode) return std::string(*spelled);
         note = "the setting icyterm.terminal_type = " + Quoted(*t) +
@@ -1192,7 +1192,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             Date d;
             if (ParseIsoDate(e.lastCall, d)) {
                 std::string clock = "00:00:00";
-                if (const std::string* t = FindExtra(e, kTimeExtra)) {
+                if (const std::string* t = ExtraOf(e, kTimeExtra)) {
                     std::string full = e.lastCall + "T" + *t + "Z";
                     std::optional<Moment> m = ParseMoment(full);
                     if (m && *t != "00:00:00" && MomentText(*m) == full)
@@ -1205,7 +1205,7 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             } else {
                 Note(w.notes, i, "last call " + Quoted(e.lastCall) + " is no date; not written");
             }
-        } else if (FindExtra(e, kTimeExtra)) {
+        } else if (ExtraOf(e, kTimeExtra)) {
             Note(w.notes, i, "a time of the last call without its date; not written");
         }
         if (e.totalCalls) w.Raw("number_of_calls", std::to_string(e.totalCalls));

@@ -6,13 +6,14 @@
 
 #include "formats/lists/listexport.h"
 #include "formats/lists/listrow.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 
 namespace {
 
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a
 // quote or a line break.
-void AppendField(std::string& out, const std::string& text) {
+void AppendField(std::string& out, std::string_view text) {
     bool plain = true;
     for (char c : text) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
     if (plain) {
@@ -25,11 +26,6 @@ void AppendField(std::string& out, const std::string& text) {
         out += c;
     }
     out += '"';
-}
-
-std::string_view SkipBom(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return bytes;
 }
 
 // Reads one record of fields starting at `pos`; advances `pos` past its line
@@ -95,40 +91,27 @@ CsvRecord ReadRecord(std::string_view s, size_t& pos, size_t& lines) {
 
 std::string CsvHeader() {
     std::string out;
-    for (const char* c : kListColumns) out += std::string(out.empty() ? "" : ",") + c;
+    for (const ListColumn& c : kListColumns) out += std::string(out.empty() ? "" : ",") + c.name;
     return out + "\r\n";
 }
 
 std::string CsvLine(const WideEntry& w) {
-    bool modem = w.connection == "modem";
     std::string out;
     out.reserve(128);
-    AppendField(out, w.name);
-    out += ',';
-    AppendField(out, DialString(w));
-    out += ',';
-    AppendField(out, w.password);
-    out += ',';
-    AppendField(out, w.script);
-    for (uint32_t n : {w.baudCode, w.dataBitsCode, w.stopBitsCode, w.parityCode}) out += ',' + std::to_string(n);
-    out += ',';
-    AppendField(out, ListLastCall(w));
-    for (uint32_t n : {w.totalCalls, uint32_t{w.protocolCode}, uint32_t{w.terminalCode}, uint32_t{w.prefixCode},
-                       uint32_t{w.options}})
-        out += ',' + std::to_string(n);
-    out += ',';
-    AppendField(out, w.connection);
-    out += ',';
-    AppendField(out, modem ? std::string() : w.address);
-    out += ',' + std::to_string(modem ? 0 : w.port) + ',';
-    AppendField(out, w.user);
-    out += ',';
-    AppendField(out, w.comment);
+    std::string scratch;
+    for (const ListColumn& c : kListColumns) {
+        if (&c != kListColumns) out += ',';
+        if (c.text)
+            AppendField(out, c.text(w, scratch));
+        else
+            out += std::to_string(c.number(w));
+    }
     return out + "\r\n";
 }
 
 bool LooksLikeCsv(std::string_view bytes) {
-    return SkipBom(bytes).substr(0, 33) == "name,phone,password,script,baudCo";
+    lists::SkipBom(bytes);
+    return bytes.substr(0, 33) == "name,phone,password,script,baudCo";
 }
 
 ListWriteResult WriteCsv(const std::vector<WideEntry>& entries) {
@@ -142,7 +125,8 @@ ListWriteResult WriteCsv(const std::vector<WideEntry>& entries) {
 
 ListReadResult ParseCsv(std::string_view bytes) {
     ListReadResult r;
-    std::string_view s = SkipBom(bytes);
+    std::string_view s = bytes;
+    lists::SkipBom(s);
     size_t pos = 0, lines = 0;
     // Blank lines before the header count as nothing.
     while (pos < s.size() && (s[pos] == '\r' || s[pos] == '\n')) {

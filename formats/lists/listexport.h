@@ -11,8 +11,22 @@
 
 #include "formats/lists/lists.h"
 
-// Column names and JSON keys, in the order they are printed.
-extern const char* const kListColumns[19];
+// A column of the CSV and a key of the JSON: its name, and its value in an
+// entry, either text or a number.
+struct ListColumn {
+    const char* name;
+    // A text column's value: a view of the entry's field, or of `scratch`
+    // when the value is made up.  nullptr for a number column.
+    std::string_view (*text)(const WideEntry& w, std::string& scratch);
+    // A number column's value.
+    uint32_t (*number)(const WideEntry& w);
+    // The entry's field of a code column (0-255), read back by the same row;
+    // nullptr for the other columns.
+    uint8_t WideEntry::*code;
+};
+
+// Every column, in the order they are printed.
+extern const ListColumn kListColumns[19];
 
 // ---- CSV (RFC 4180, CRLF lines, a header line first)
 

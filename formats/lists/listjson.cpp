@@ -6,6 +6,7 @@
 
 #include "formats/lists/listexport.h"
 #include "formats/lists/listrow.h"
+#include "formats/lists/listutil.h"
 #include "model/codepage.h"
 #include "model/wideconvert.h"
 
@@ -189,47 +190,16 @@ private:
 }  // namespace
 
 std::string JsonObject(const WideEntry& w) {
-    bool modem = w.connection == "modem";
     std::string out = "{";
     out.reserve(400);
-    Key(out, "name", true);
-    AppendString(out, w.name);
-    Key(out, "phone");
-    AppendString(out, DialString(w));
-    Key(out, "password");
-    AppendString(out, w.password);
-    Key(out, "script");
-    AppendString(out, w.script);
-    Key(out, "baudCode");
-    out += std::to_string(w.baudCode);
-    Key(out, "dataBitsCode");
-    out += std::to_string(w.dataBitsCode);
-    Key(out, "stopBitsCode");
-    out += std::to_string(w.stopBitsCode);
-    Key(out, "parityCode");
-    out += std::to_string(w.parityCode);
-    Key(out, "lastCall");
-    AppendString(out, ListLastCall(w));
-    Key(out, "totalCalls");
-    out += std::to_string(w.totalCalls);
-    Key(out, "protocolCode");
-    out += std::to_string(w.protocolCode);
-    Key(out, "terminalCode");
-    out += std::to_string(w.terminalCode);
-    Key(out, "prefixCode");
-    out += std::to_string(w.prefixCode);
-    Key(out, "options");
-    out += std::to_string(w.options);
-    Key(out, "connection");
-    AppendString(out, w.connection);
-    Key(out, "host");
-    AppendString(out, modem ? std::string_view() : std::string_view(w.address));
-    Key(out, "port");
-    out += std::to_string(modem ? 0 : w.port);
-    Key(out, "user");
-    AppendString(out, w.user);
-    Key(out, "comment");
-    AppendString(out, w.comment);
+    std::string scratch;
+    for (const ListColumn& c : kListColumns) {
+        Key(out, c.name, &c == kListColumns);
+        if (c.text)
+            AppendString(out, c.text(w, scratch));
+        else
+            out += std::to_string(c.number(w));
+    }
     // The settings of other list formats, so that a list through JSON keeps
     // them; the DOS date text is the lastCall above.
     bool first = true;
@@ -242,7 +212,8 @@ std::string JsonObject(const WideEntry& w) {
         AppendString(out, v);
     }
     if (!first) out += '}';
-    return out + "}";
+    out += '}';
+    return out;
 }
 
 const char* JsonBefore(size_t i) { return i ? ",\n  " : "[\n  "; }
@@ -260,7 +231,7 @@ ListWriteResult WriteJson(const std::vector<WideEntry>& entries) {
 }
 
 bool LooksLikeJson(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    lists::SkipBom(bytes);
     // "[" then an object or the end of the array: an INI section header
     // ("[entry]", "[My BBS]") also starts with "[".
     size_t i = bytes.find_first_not_of(" \t\r\n");
@@ -272,7 +243,7 @@ bool LooksLikeJson(std::string_view bytes) {
 ListReadResult ParseJson(std::string_view bytes) {
     ListReadResult r;
     std::string_view s = bytes;
-    if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+    lists::SkipBom(s);
     if (s.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         r.ok = true;  // an empty file is an empty list
         return r;

@@ -4,12 +4,47 @@
 #include <cstring>
 
 #include "formats/lists/listexport.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 
-const char* const kListColumns[19] = {"name",         "phone",        "password",   "script",   "baudCode",
-                                      "dataBitsCode", "stopBitsCode", "parityCode", "lastCall", "totalCalls",
-                                      "protocolCode", "terminalCode", "prefixCode", "options",  "connection",
-                                      "host",         "port",         "user",       "comment"};
+namespace {
+
+using Entry = const WideEntry&;
+
+constexpr ListColumn TextColumn(const char* name, std::string_view (*text)(Entry, std::string&)) {
+    return {name, text, nullptr, nullptr};
+}
+constexpr ListColumn CodeColumn(const char* name, uint8_t WideEntry::*code, uint32_t (*number)(Entry)) {
+    return {name, nullptr, number, code};
+}
+
+}  // namespace
+
+const ListColumn kListColumns[19] = {
+    TextColumn("name", [](Entry w, std::string&) -> std::string_view { return w.name; }),
+    TextColumn("phone", [](Entry w, std::string& s) -> std::string_view { return s = DialString(w); }),
+    TextColumn("password", [](Entry w, std::string&) -> std::string_view { return w.password; }),
+    TextColumn("script", [](Entry w, std::string&) -> std::string_view { return w.script; }),
+    CodeColumn("baudCode", &WideEntry::baudCode, [](Entry w) -> uint32_t { return w.baudCode; }),
+    CodeColumn("dataBitsCode", &WideEntry::dataBitsCode, [](Entry w) -> uint32_t { return w.dataBitsCode; }),
+    CodeColumn("stopBitsCode", &WideEntry::stopBitsCode, [](Entry w) -> uint32_t { return w.stopBitsCode; }),
+    CodeColumn("parityCode", &WideEntry::parityCode, [](Entry w) -> uint32_t { return w.parityCode; }),
+    TextColumn("lastCall", [](Entry w, std::string& s) -> std::string_view { return s = ListLastCall(w); }),
+    {"totalCalls", nullptr, [](Entry w) { return w.totalCalls; }, nullptr},
+    CodeColumn("protocolCode", &WideEntry::protocolCode, [](Entry w) -> uint32_t { return w.protocolCode; }),
+    CodeColumn("terminalCode", &WideEntry::terminalCode, [](Entry w) -> uint32_t { return w.terminalCode; }),
+    CodeColumn("prefixCode", &WideEntry::prefixCode, [](Entry w) -> uint32_t { return w.prefixCode; }),
+    CodeColumn("options", &WideEntry::options, [](Entry w) -> uint32_t { return w.options; }),
+    TextColumn("connection", [](Entry w, std::string&) -> std::string_view { return w.connection; }),
+    // A modem entry has no host and no port: its address is the phone number.
+    TextColumn("host",
+               [](Entry w, std::string&) -> std::string_view {
+                   return w.connection == "modem" ? std::string_view() : std::string_view(w.address);
+               }),
+    {"port", nullptr, [](Entry w) -> uint32_t { return w.connection == "modem" ? 0 : w.port; }, nullptr},
+    TextColumn("user", [](Entry w, std::string&) -> std::string_view { return w.user; }),
+    TextColumn("comment", [](Entry w, std::string&) -> std::string_view { return w.comment; }),
+};
 
 std::string ListLastCall(const WideEntry& w) {
     if (const std::string* kept = ExtraOf(w, kDosLastCallKey))
@@ -20,13 +55,6 @@ std::string ListLastCall(const WideEntry& w) {
 namespace listrow {
 
 namespace {
-
-bool IsIsoDate(std::string_view d) {
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (d[i] < '0' || d[i] > '9') return false;
-    return true;
-}
 
 // A decimal without sign; false when it is none or exceeds 2^32-1.
 bool ParseUnsigned(std::string_view s, uint64_t& v) {
@@ -57,8 +85,8 @@ void Builder::Note(const std::string& text) {
 }
 
 bool Builder::Known(std::string_view key) const {
-    for (const char* k : kListColumns)
-        if (key == k) return true;
+    for (const ListColumn& c : kListColumns)
+        if (key == c.name) return true;
     return false;
 }
 
@@ -70,14 +98,8 @@ bool Builder::SetCode(std::string_view key, uint64_t v, std::string_view shown) 
             field = static_cast<uint8_t>(v);
         return true;
     };
-    if (key == "baudCode") return small(w_.baudCode);
-    if (key == "dataBitsCode") return small(w_.dataBitsCode);
-    if (key == "stopBitsCode") return small(w_.stopBitsCode);
-    if (key == "parityCode") return small(w_.parityCode);
-    if (key == "protocolCode") return small(w_.protocolCode);
-    if (key == "terminalCode") return small(w_.terminalCode);
-    if (key == "prefixCode") return small(w_.prefixCode);
-    if (key == "options") return small(w_.options);
+    for (const ListColumn& c : kListColumns)
+        if (c.code && key == c.name) return small(w_.*c.code);
     if (key == "totalCalls") {
         w_.totalCalls = static_cast<uint32_t>(v);
         return true;
@@ -104,9 +126,7 @@ bool Builder::SetText(std::string_view key, std::string value) {
     else if (key == "script")
         w_.script = std::move(value);
     else if (key == "connection") {
-        for (char& c : value)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (!value.empty()) w_.connection = std::move(value);
+        if (!value.empty()) w_.connection = lists::Lower(value);
     } else if (key == "host") {
         host_ = std::move(value);
         hasHost_ = true;
@@ -118,7 +138,7 @@ bool Builder::SetText(std::string_view key, std::string value) {
         // A key given twice: the last one counts, as for every other key.
         w_.lastCall.clear();
         std::erase_if(w_.extras, [](const auto& kv) { return kv.first == kDosLastCallKey; });
-        if (IsIsoDate(value)) {
+        if (HasIsoDateShape(value)) {
             w_.lastCall = std::move(value);
         } else if (!value.empty()) {
             // A DOS date text, kept as it is.

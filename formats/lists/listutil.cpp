@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "model/wideconvert.h"
+
 namespace lists {
 
 bool LineReader::Next(Line& line) {
@@ -37,6 +39,13 @@ std::string_view TrimRight(std::string_view s) {
     size_t n = s.size();
     while (n > 0 && IsSpace(s[n - 1])) --n;
     return s.substr(0, n);
+}
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 std::string Lower(std::string_view s) {
@@ -150,9 +159,7 @@ std::string IsoDate(const Date& d) {
 }
 
 bool ParseIsoDate(std::string_view s, Date& d) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (s[i] < '0' || s[i] > '9') return false;
+    if (!HasIsoDateShape(s)) return false;
     d.year = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
     d.month = (s[5] - '0') * 10 + (s[6] - '0');
     d.day = (s[8] - '0') * 10 + (s[9] - '0');
@@ -175,6 +182,11 @@ void Note(std::vector<ListNote>& notes, size_t entry, std::string text) {
 
 std::string LineNote(size_t line, std::string_view text) {
     return "line " + std::to_string(line) + ": " + std::string(text);
+}
+
+void LineNoteCap::Close(std::vector<ListNote>& notes) const {
+    if (count_ > kMax)
+        Note(notes, ListNote::kFileNote, std::to_string(count_ - kMax) + " more notes about single lines left out");
 }
 
 std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud) {
@@ -209,12 +221,6 @@ bool SameEntry(const WideEntry& a, const WideEntry& b) {
            a.dataBitsCode == b.dataBitsCode && a.stopBitsCode == b.stopBitsCode && a.parityCode == b.parityCode &&
            a.protocolCode == b.protocolCode && a.terminalCode == b.terminalCode && a.prefixCode == b.prefixCode &&
            a.options == b.options && a.extras == b.extras;
-}
-
-const std::string* FindExtra(const WideEntry& e, std::string_view key) {
-    for (const auto& kv : e.extras)
-        if (kv.first == key) return &kv.second;
-    return nullptr;
 }
 
 }  // namespace lists

@@ -39,11 +39,25 @@ private:
     bool cut_ = false;
 };
 
+// A UTF-8 byte-order mark, which some editors put before the first line.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Drops a leading byte-order mark; true when there was one.
+inline bool SkipBom(std::string_view& bytes) {
+    if (bytes.substr(0, kBom.size()) != kBom) return false;
+    bytes.remove_prefix(kBom.size());
+    return true;
+}
+
 // isspace() of the C locale.
 inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
 inline std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+// A byte below the blank, or DEL.
+inline bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
+// True for one or more decimal digits and nothing else.
+bool AllDigits(std::string_view s);
 
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -81,6 +95,21 @@ extern const char* const kMonthNames[12];
 void Note(std::vector<ListNote>& notes, size_t entry, std::string text);
 std::string LineNote(size_t line, std::string_view text);
 
+// Notes about single lines, only counted past the first 1,000: a damaged file
+// of millions of lines must not make millions of notes.
+class LineNoteCap {
+public:
+    static constexpr size_t kMax = 1000;
+    void Add(std::vector<ListNote>& notes, size_t entry, size_t line, std::string_view text) {
+        if (++count_ <= kMax) Note(notes, entry, LineNote(line, text));
+    }
+    // The file note of how many were left out, when any were.
+    void Close(std::vector<ListNote>& notes) const;
+
+private:
+    size_t count_ = 0;
+};
+
 // What a list without DOS settings cannot keep of an entry: the baud rate
 // (unless the list has one), protocol, terminal, dialing prefix and terminal
 // options, when they differ from a new entry's.  Empty when nothing is lost.
@@ -91,8 +120,5 @@ std::string ForeignExtras(const WideEntry& e, std::string_view prefix);
 
 // Every field and every extra equal, in the same order.
 bool SameEntry(const WideEntry& a, const WideEntry& b);
-
-// The value of extras key `key`, or nullptr.
-const std::string* FindExtra(const WideEntry& e, std::string_view key);
 
 }  // namespace lists

@@ -75,7 +75,7 @@ std::unordered_map<std::string, std::string> PhoneBookByNumber(const std::vector
 }
 
 PhoneBookPlan::PhoneBookPlan(const std::vector<PhoneBookLine>& existing, size_t phoneWidth)
-    : phoneWidth_(phoneWidth), next_(kFirstNumber) {
+    : phoneWidth_(phoneWidth), next_(kFirstNumber), low_(kFirstNumber) {
     for (const PhoneBookLine& l : existing) {
         bool shadowed = !used_.insert(l.number).second;  // DOSBox dials the first line of a number
         if (AllDigits(l.number) && l.number.size() <= 11) next_ = std::max<uint64_t>(next_, std::stoull(l.number) + 1);
@@ -93,7 +93,14 @@ std::string PhoneBookPlan::NextNumber() {
         std::string n = std::to_string(next_++);
         if (used_.insert(n).second) return n;
     }
-    return "";  // 99,994 billion numbers used up: nothing sensible is left
+    // Above the book's highest number there is no room left (a book that holds
+    // a number near the 11-digit limit): the lowest number the book never held
+    // is as safe, since no board has ever dialled it.
+    while (low_ <= kLastNumber) {
+        std::string n = std::to_string(low_++);
+        if (used_.insert(n).second) return n;
+    }
+    return "";  // every 7- to 11-digit number used: nothing sensible is left
 }
 
 std::string PhoneBookPlan::NumberFor(const std::string& host, uint32_t port) {

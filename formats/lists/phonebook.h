@@ -40,7 +40,8 @@ std::string PhoneBookKey(std::string_view host, uint32_t port);
 // number of at most 11 digits (it fits every DOS phone field, DOSBox compares
 // it exactly, and it stays clear of the 12-digit form DOSBox dials as an IPv4
 // address), above every number the book has ever held so that no number is
-// used again for another board.
+// used again for another board -- or, when the book holds one near the limit,
+// the lowest number it never held.
 class PhoneBookPlan {
 public:
     // `existing`: the book's lines; `phoneWidth`: how many characters the
@@ -61,6 +62,7 @@ private:
     std::unordered_map<std::string, std::string> byAddress_;  // key -> number
     std::set<std::string> used_;
     uint64_t next_;
+    uint64_t low_;  // where the search for a never-held number goes on
     std::vector<PhoneBookLine> added_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "model/wideconvert.h"
 
 namespace {
 
@@ -17,78 +18,11 @@ using namespace lists;
 constexpr size_t kLineBuffer = 1024;
 // The longest line, LF excluded, that one read takes whole.
 constexpr size_t kLineMax = kLineBuffer - 2;
-constexpr size_t kMaxLineNotes = 1000;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "# Qodem Phonebook";
 constexpr std::string_view kPrefix = "qodem.";
 // The time of day of last_call, which WideEntry::lastCall (a date) has no room for.
 constexpr std::string_view kTimeExtra = "qodem.last_call_time";
-
-enum Key {
-    kName,
-    kAddress,
-    kPort,
-    kUsername,
-    kPassword,
-    kTagged,
-    kDoorway,
-    kMethod,
-    kEmulation,
-    kCodepage,
-    kQuicklearn,
-    kUseModemCfg,
-    kUseDefaultToggles,
-    kToggles,
-    kXonxoff,
-    kRtscts,
-    kBaud,
-    kDataBits,
-    kParity,
-    kStopBits,
-    kLockDteBaud,
-    kTimesOn,
-    kLastCall,
-    kNotes,
-    kScriptFilename,
-    kCaptureFilename,
-    kTranslate8bitFilename,
-    kTranslateUnicodeFilename,
-    kKeybindingsFilename,
-    kKeyCount,
-};
-
-// In the order Qodem's loader tries them: a key line belongs to the first key
-// its key text begins with.
-constexpr std::array<std::string_view, kKeyCount> kKeys = {"name",
-                                                           "address",
-                                                           "port",
-                                                           "username",
-                                                           "password",
-                                                           "tagged",
-                                                           "doorway",
-                                                           "method",
-                                                           "emulation",
-                                                           "codepage",
-                                                           "quicklearn",
-                                                           "use_modem_cfg",
-                                                           "use_default_toggles",
-                                                           "toggles",
-                                                           "xonxoff",
-                                                           "rtscts",
-                                                           "baud",
-                                                           "data_bits",
-                                                           "parity",
-                                                           "stop_bits",
-                                                           "lock_dte_baud",
-                                                           "times_on",
-                                                           "last_call",
-                                                           "notes",
-                                                           "script_filename",
-                                                           "capture_filename",
-                                                           "translate_8bit_filename",
-                                                           "translate_unicode_filename",
-                                                           "keybindings_filename"};
 
 // Method names in Qodem's order, and the connection each is here (a command
 // line is what SyncTERM calls a shell connection).
@@ -150,15 +84,13 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 struct Reader {
     std::vector<WideEntry> entries;
     std::vector<ListNote> notes;
-    size_t lineNotes = 0;
+    LineNoteCap lineNotes;
     bool portSet = false;
     bool inNotes = false;
     std::vector<std::string> noteLines;
     bool hasNotes = false;
 
-    void LineNoteAt(size_t entry, size_t line, std::string_view text) {
-        if (++lineNotes <= kMaxLineNotes) Note(notes, entry, LineNote(line, text));
-    }
+    void LineNoteAt(size_t entry, size_t line, std::string_view text) { lineNotes.Add(notes, entry, line, text); }
     WideEntry& Current() { return entries.back(); }
     size_t Index() const { return entries.size() - 1; }
 
@@ -203,206 +135,263 @@ struct Reader {
     }
     // The extras in the order the writer puts them, so that a list written and
     // read again has them in the same order.
-    void Finish() {
-        auto rank = [](const std::string& key) -> size_t {
-            std::string_view k = std::string_view(key).substr(kPrefix.size());
-            if (key == kTimeExtra) return kLastCall;
-            for (size_t i = 0; i < kKeys.size(); ++i)
-                if (k == kKeys[i]) return i;
-            return kKeyCount;
-        };
-        auto& x = Current().extras;
-        // A setting at Qodem's default says nothing the writer would not write anyway.
-        const std::string* emulation = FindExtra(Current(), "qodem.emulation");
-        const std::string_view codepage = DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8");
-        x.erase(std::remove_if(x.begin(), x.end(),
-                               [&](const auto& kv) {
-                                   std::string_view k = std::string_view(kv.first).substr(kPrefix.size());
-                                   if (k == "codepage") return kv.second == codepage;
-                                   for (const auto& [key, value] : kDefaults)
-                                       if (k == key) return kv.second == value;
-                                   return false;
-                               }),
-                x.end());
-        std::stable_sort(x.begin(), x.end(),
-                         [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
-    }
+    void Finish();
 
-    void Value(Key key, std::string_view value, size_t line);
+    // The handlers of the keys whose values take more than a copy.
+    void Port(std::string_view value, size_t line);
+    void Doorway(std::string_view value);
+    void Method(std::string_view value, size_t line);
+    void Emulation(std::string_view value, size_t line);
+    void Codepage(std::string_view value, size_t line);
+    void Baud(std::string_view value, size_t line);
+    void DataBits(std::string_view value, size_t line);
+    void Parity(std::string_view value, size_t line);
+    void StopBits(std::string_view value, size_t line);
+    void LastCall(std::string_view value, size_t line);
+    void Notes();
 };
 
-// A port the loader takes as a number: one to five digits, at most 65535.
-bool PortNumber(std::string_view value, uint32_t& number) {
-    if (value.empty() || value.size() > 5 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    int64_t n = AtoL(value);
-    if (n > 65535) return false;
-    number = static_cast<uint32_t>(n);
-    return true;
+void Reader::Port(std::string_view value, size_t line) {
+    WideEntry& e = Current();
+    portSet = true;
+    EraseExtra("port");
+    uint32_t number = 0;
+    if (value.empty()) {
+        e.port = 0;
+    } else if (ParsePortDigits(value, number)) {
+        e.port = number;
+    } else {
+        e.port = 0;
+        SetExtra("port", std::string(value));
+        LineNoteAt(Index(), line, "port \"" + std::string(value) + "\" is no port number; kept as text");
+    }
 }
 
-void Reader::Value(Key key, std::string_view value, size_t line) {
-    WideEntry& e = Current();
-    auto truthy = [&](std::string_view word) { return StartsWith(value, word); };
-    switch (key) {
-    case kName: e.name.assign(value); break;
-    case kAddress: e.address.assign(value); break;
-    case kPort: {
+void Reader::Doorway(std::string_view value) {
+    const char* d = "config";
+    if (StartsWithNoCase(value, "doorway") || StartsWithNoCase(value, "always"))
+        d = "always";
+    else if (StartsWithNoCase(value, "mixed"))
+        d = "mixed";
+    else if (StartsWithNoCase(value, "never"))
+        d = "never";
+    SetExtra("doorway", d);
+}
+
+void Reader::Method(std::string_view value, size_t line) {
+    const ::Method* m = &kMethods[0];
+    bool found = false;
+    for (const ::Method& candidate : kMethods)
+        if (StartsWith(value, candidate.name)) {
+            m = &candidate;
+            found = true;
+            break;
+        }
+    if (!found || value != m->name)
+        LineNoteAt(Index(), line, "method \"" + std::string(value) + "\" read as " + m->name + ", as Qodem reads it");
+    Current().connection = m->connection;
+    if (!portSet) {
         portSet = true;
-        EraseExtra("port");
-        uint32_t number = 0;
-        if (value.empty()) {
-            e.port = 0;
-        } else if (PortNumber(value, number)) {
-            e.port = number;
-        } else {
-            e.port = 0;
-            SetExtra("port", std::string(value));
-            LineNoteAt(Index(), line, "port \"" + std::string(value) + "\" is no port number; kept as text");
+        Current().port = static_cast<uint32_t>(AtoL(m->defaultPort));
+    }
+}
+
+void Reader::Emulation(std::string_view value, size_t line) {
+    const char* em = "VT102";
+    bool found = false;
+    for (const char* candidate : kEmulations)
+        if (EqualsNoCase(value, candidate)) {
+            em = candidate;
+            found = true;
         }
-        break;
+    if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
+    SetExtra("emulation", em);
+    EraseExtra("codepage");  // the emulation sets its own codepage
+}
+
+void Reader::Codepage(std::string_view value, size_t line) {
+    bool found = std::any_of(kCodepages.begin(), kCodepages.end(), [&](const char* c) { return value == c; });
+    if (!found) LineNoteAt(Index(), line, "codepage \"" + std::string(value) + "\" read as DEC, as Qodem does");
+    SetExtra("codepage", found ? std::string(value) : "DEC");
+}
+
+void Reader::Baud(std::string_view value, size_t line) {
+    auto it = std::find_if(kBauds.begin(), kBauds.end(), [&](int32_t b) { return value == std::to_string(b); });
+    if (it == kBauds.end()) {
+        LineNoteAt(Index(), line, "baud \"" + std::string(value) + "\" is not one of Qodem's; ignored, as Qodem does");
+        return;
     }
-    case kUsername: e.user.assign(value); break;
-    case kPassword: e.password.assign(value); break;
-    case kTagged: SetExtra("tagged", StartsWithNoCase(value, "true") ? "true" : "false"); break;
-    case kDoorway: {
-        const char* d = "config";
-        if (StartsWithNoCase(value, "doorway") || StartsWithNoCase(value, "always"))
-            d = "always";
-        else if (StartsWithNoCase(value, "mixed"))
-            d = "mixed";
-        else if (StartsWithNoCase(value, "never"))
-            d = "never";
-        SetExtra("doorway", d);
-        break;
+    EraseExtra("baud");
+    if (*it == 230400) {
+        // No DOS baud code: the fastest one, and the rate itself beside it.
+        Current().baudCode = kBaud115200;
+        SetExtra("baud", "230400");
+    } else {
+        Current().baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
     }
-    case kMethod: {
-        const Method* m = &kMethods[0];
-        bool found = false;
-        for (const Method& candidate : kMethods)
-            if (StartsWith(value, candidate.name)) {
-                m = &candidate;
-                found = true;
-                break;
-            }
-        if (!found || value != m->name)
-            LineNoteAt(Index(), line,
-                       "method \"" + std::string(value) + "\" read as " + m->name + ", as Qodem reads it");
-        e.connection = m->connection;
-        if (!portSet) {
-            portSet = true;
-            e.port = static_cast<uint32_t>(AtoL(m->defaultPort));
-        }
-        break;
+}
+
+void Reader::DataBits(std::string_view value, size_t line) {
+    if (value == "8" || value == "7" || value == "6" || value == "5")
+        Current().dataBitsCode = static_cast<uint8_t>(value[0] - '4');
+    else
+        LineNoteAt(Index(), line, "data_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+}
+
+void Reader::Parity(std::string_view value, size_t line) {
+    bool found = false;
+    for (uint8_t i = 0; i < 5; ++i)
+        if (value == kParities[i]) Current().parityCode = i, found = true;
+    if (!found) LineNoteAt(Index(), line, "parity \"" + std::string(value) + "\" ignored, as Qodem does");
+}
+
+void Reader::StopBits(std::string_view value, size_t line) {
+    if (value == "1" || value == "2")
+        Current().stopBitsCode = value == "2" ? 2 : 0;
+    else
+        LineNoteAt(Index(), line, "stop_bits \"" + std::string(value) + "\" ignored, as Qodem does");
+}
+
+void Reader::LastCall(std::string_view value, size_t line) {
+    WideEntry& e = Current();
+    EraseExtra("last_call_time");
+    e.lastCall.clear();
+    int64_t seconds = AtoL(value);
+    if (seconds == 0) return;
+    // Bounded before any arithmetic: the file may hold any 64-bit count,
+    // and negating or rounding the extremes would overflow.
+    constexpr int64_t kLimit = 4000000LL * 86400;
+    bool inRange = seconds > -kLimit && seconds < kLimit;
+    int64_t days = !inRange ? 0 : seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    int64_t rest = seconds - days * 86400;
+    Date d = CivilFromDays(days);
+    if (!inRange || d.year < 1 || d.year > 9999) {
+        LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
+        return;
     }
-    case kEmulation: {
-        const char* em = "VT102";
-        bool found = false;
-        for (const char* candidate : kEmulations)
-            if (EqualsNoCase(value, candidate)) {
-                em = candidate;
-                found = true;
-            }
-        if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
-        SetExtra("emulation", em);
-        EraseExtra("codepage");  // the emulation sets its own codepage
-        break;
+    e.lastCall = IsoDate(d);
+    if (rest) {
+        char clock[40];  // room for any int, though rest is below one day
+        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
+                      static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+        SetExtra("last_call_time", clock);
     }
-    case kCodepage: {
-        bool found = std::any_of(kCodepages.begin(), kCodepages.end(), [&](const char* c) { return value == c; });
-        if (!found) LineNoteAt(Index(), line, "codepage \"" + std::string(value) + "\" read as DEC, as Qodem does");
-        SetExtra("codepage", found ? std::string(value) : "DEC");
-        break;
-    }
-    case kQuicklearn: SetExtra("quicklearn", truthy("true") ? "true" : "false"); break;
-    case kUseModemCfg: SetExtra("use_modem_cfg", truthy("false") ? "false" : "true"); break;
-    case kUseDefaultToggles: SetExtra("use_default_toggles", truthy("false") ? "false" : "true"); break;
-    case kToggles: SetExtra("toggles", std::to_string(static_cast<int32_t>(AtoL(value)))); break;
-    case kXonxoff: SetExtra("xonxoff", truthy("true") ? "true" : "false"); break;
-    case kRtscts: SetExtra("rtscts", truthy("false") ? "false" : "true"); break;
-    case kBaud: {
-        auto it = std::find_if(kBauds.begin(), kBauds.end(), [&](int32_t b) { return value == std::to_string(b); });
-        if (it == kBauds.end()) {
-            LineNoteAt(Index(), line,
-                       "baud \"" + std::string(value) + "\" is not one of Qodem's; ignored, as Qodem does");
-            break;
-        }
-        EraseExtra("baud");
-        if (*it == 230400) {
-            // No DOS baud code: the fastest one, and the rate itself beside it.
-            e.baudCode = kBaud115200;
-            SetExtra("baud", "230400");
-        } else {
-            e.baudCode = static_cast<uint8_t>(BaudCodeOf(*it));
-        }
-        break;
-    }
-    case kDataBits:
-        if (value == "8" || value == "7" || value == "6" || value == "5")
-            e.dataBitsCode = static_cast<uint8_t>(value[0] - '4');
-        else
-            LineNoteAt(Index(), line, "data_bits \"" + std::string(value) + "\" ignored, as Qodem does");
-        break;
-    case kParity: {
-        bool found = false;
-        for (uint8_t i = 0; i < 5; ++i)
-            if (value == kParities[i]) e.parityCode = i, found = true;
-        if (!found) LineNoteAt(Index(), line, "parity \"" + std::string(value) + "\" ignored, as Qodem does");
-        break;
-    }
-    case kStopBits:
-        if (value == "1" || value == "2")
-            e.stopBitsCode = value == "2" ? 2 : 0;
-        else
-            LineNoteAt(Index(), line, "stop_bits \"" + std::string(value) + "\" ignored, as Qodem does");
-        break;
-    case kLockDteBaud:
-        if (value == "true" || value == "false") SetExtra("lock_dte_baud", std::string(value));
-        break;
-    case kTimesOn: e.totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(AtoL(value))); break;
-    case kLastCall: {
-        EraseExtra("last_call_time");
-        e.lastCall.clear();
-        int64_t seconds = AtoL(value);
-        if (seconds == 0) break;
-        // Bounded before any arithmetic: the file may hold any 64-bit count,
-        // and negating or rounding the extremes would overflow.
-        constexpr int64_t kLimit = 4000000LL * 86400;
-        bool inRange = seconds > -kLimit && seconds < kLimit;
-        int64_t days = !inRange ? 0 : seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-        int64_t rest = seconds - days * 86400;
-        Date d = CivilFromDays(days);
-        if (!inRange || d.year < 1 || d.year > 9999) {
-            LineNoteAt(Index(), line, "last_call " + std::string(value) + " is no date; read as never");
-            break;
-        }
-        e.lastCall = IsoDate(d);
-        if (rest) {
-            char clock[40];  // room for any int, though rest is below one day
-            std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(rest / 3600),
-                          static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-            SetExtra("last_call_time", clock);
-        }
-        break;
-    }
-    case kNotes:
-        noteLines.clear();
-        hasNotes = true;
-        inNotes = true;
-        break;
-    case kScriptFilename: e.script.assign(value); break;
-    case kCaptureFilename: SetExtra("capture_filename", std::string(value)); break;
-    case kTranslate8bitFilename: SetExtra("translate_8bit_filename", std::string(value)); break;
-    case kTranslateUnicodeFilename: SetExtra("translate_unicode_filename", std::string(value)); break;
-    case kKeybindingsFilename: SetExtra("keybindings_filename", std::string(value)); break;
-    case kKeyCount: break;
-    }
+}
+
+void Reader::Notes() {
+    noteLines.clear();
+    hasNotes = true;
+    inNotes = true;
+}
+
+// What a key line does to the entry.
+using KeyHandler = void (*)(Reader& r, std::string_view value, size_t line);
+struct KeyRule {
+    std::string_view key;
+    KeyHandler handle;
+};
+
+// A true/false setting kept as an extra: `other` when the value begins with
+// it, else Qodem's default.
+template <const char* kKey, bool kDefault, bool kCaseIgnored = false>
+void Flag(Reader& r, std::string_view value, size_t) {
+    std::string_view other = kDefault ? "false" : "true";
+    bool flipped = kCaseIgnored ? StartsWithNoCase(value, other) : StartsWith(value, other);
+    r.SetExtra(kKey, flipped != kDefault ? "true" : "false");
+}
+
+// A setting kept as an extra just as it is.
+template <const char* kKey>
+void Text(Reader& r, std::string_view value, size_t) {
+    r.SetExtra(kKey, std::string(value));
+}
+
+constexpr char kTagged[] = "tagged";
+constexpr char kQuicklearn[] = "quicklearn";
+constexpr char kUseModemCfg[] = "use_modem_cfg";
+constexpr char kUseDefaultToggles[] = "use_default_toggles";
+constexpr char kXonxoff[] = "xonxoff";
+constexpr char kRtscts[] = "rtscts";
+constexpr char kCaptureFilename[] = "capture_filename";
+constexpr char kTranslate8bitFilename[] = "translate_8bit_filename";
+constexpr char kTranslateUnicodeFilename[] = "translate_unicode_filename";
+constexpr char kKeybindingsFilename[] = "keybindings_filename";
+
+// In the order Qodem's loader tries them: a key line belongs to the first key
+// its key text begins with.  The writer puts the extras in this order too.
+constexpr KeyRule kKeys[] = {
+    {"name", [](Reader& r, std::string_view v, size_t) { r.Current().name.assign(v); }},
+    {"address", [](Reader& r, std::string_view v, size_t) { r.Current().address.assign(v); }},
+    {"port", [](Reader& r, std::string_view v, size_t line) { r.Port(v, line); }},
+    {"username", [](Reader& r, std::string_view v, size_t) { r.Current().user.assign(v); }},
+    {"password", [](Reader& r, std::string_view v, size_t) { r.Current().password.assign(v); }},
+    {kTagged, Flag<kTagged, false, true>},
+    {"doorway", [](Reader& r, std::string_view v, size_t) { r.Doorway(v); }},
+    {"method", [](Reader& r, std::string_view v, size_t line) { r.Method(v, line); }},
+    {"emulation", [](Reader& r, std::string_view v, size_t line) { r.Emulation(v, line); }},
+    {"codepage", [](Reader& r, std::string_view v, size_t line) { r.Codepage(v, line); }},
+    {kQuicklearn, Flag<kQuicklearn, false>},
+    {kUseModemCfg, Flag<kUseModemCfg, true>},
+    {kUseDefaultToggles, Flag<kUseDefaultToggles, true>},
+    {"toggles", [](Reader& r, std::string_view v,
+                   size_t) { r.SetExtra("toggles", std::to_string(static_cast<int32_t>(AtoL(v)))); }},
+    {kXonxoff, Flag<kXonxoff, false>},
+    {kRtscts, Flag<kRtscts, true>},
+    {"baud", [](Reader& r, std::string_view v, size_t line) { r.Baud(v, line); }},
+    {"data_bits", [](Reader& r, std::string_view v, size_t line) { r.DataBits(v, line); }},
+    {"parity", [](Reader& r, std::string_view v, size_t line) { r.Parity(v, line); }},
+    {"stop_bits", [](Reader& r, std::string_view v, size_t line) { r.StopBits(v, line); }},
+    {"lock_dte_baud",
+     [](Reader& r, std::string_view v, size_t) {
+         if (v == "true" || v == "false") r.SetExtra("lock_dte_baud", std::string(v));
+     }},
+    {"times_on", [](Reader& r, std::string_view v,
+                    size_t) { r.Current().totalCalls = static_cast<uint32_t>(static_cast<uint64_t>(AtoL(v))); }},
+    {"last_call", [](Reader& r, std::string_view v, size_t line) { r.LastCall(v, line); }},
+    {"notes", [](Reader& r, std::string_view, size_t) { r.Notes(); }},
+    {"script_filename", [](Reader& r, std::string_view v, size_t) { r.Current().script.assign(v); }},
+    {kCaptureFilename, Text<kCaptureFilename>},
+    {kTranslate8bitFilename, Text<kTranslate8bitFilename>},
+    {kTranslateUnicodeFilename, Text<kTranslateUnicodeFilename>},
+    // Qodem's loader ends an entry at this key.
+    {kKeybindingsFilename, Text<kKeybindingsFilename>},
+};
+
+// The rule a key line's key text belongs to, or nullptr.
+const KeyRule* RuleOf(std::string_view key) {
+    for (const KeyRule& rule : kKeys)
+        if (StartsWith(key, rule.key)) return &rule;
+    return nullptr;
+}
+
+// The place of a key among Qodem's; unknown keys after all of them.
+size_t KeyRank(std::string_view key) {
+    size_t i = 0;
+    while (i < std::size(kKeys) && kKeys[i].key != key) ++i;
+    return i;
+}
+
+void Reader::Finish() {
+    auto rank = [](const std::string& key) {
+        return KeyRank(key == kTimeExtra ? "last_call" : std::string_view(key).substr(kPrefix.size()));
+    };
+    auto& x = Current().extras;
+    // A setting at Qodem's default says nothing the writer would not write anyway.
+    const std::string* emulation = ExtraOf(Current(), "qodem.emulation");
+    const std::string_view codepage = DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8");
+    x.erase(std::remove_if(x.begin(), x.end(),
+                           [&](const auto& kv) {
+                               std::string_view k = std::string_view(kv.first).substr(kPrefix.size());
+                               if (k == "codepage") return kv.second == codepage;
+                               for (const auto& [key, value] : kDefaults)
+                                   if (k == key) return kv.second == value;
+                               return false;
+                           }),
+            x.end());
+    std::stable_sort(x.begin(), x.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
 }
 
 // ---- Writing
-
-bool IsControl(char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }
 
 struct Writer {
     std::string out;
@@ -440,7 +429,7 @@ struct Writer {
         out += '\n';
     }
     void PutExtra(const WideEntry& e, std::string_view key, std::string_view fallback) {
-        const std::string* v = FindExtra(e, std::string(kPrefix) + std::string(key));
+        const std::string* v = ExtraOf(e, std::string(kPrefix) + std::string(key));
         Put(key, v ? std::string_view(*v) : fallback);
     }
     // Qodem keeps notes line by line until a line that is a prefix of "END".
@@ -508,8 +497,7 @@ const char* MethodName(const std::string& connection, std::string& note) {
 ListReadResult ParseQodem(std::string_view bytes) {
     ListReadResult result;
     Reader r;
-    if (bytes.substr(0, kBom.size()) == kBom) {
-        bytes.remove_prefix(kBom.size());
+    if (SkipBom(bytes)) {
         Note(r.notes, ListNote::kFileNote,
              "the file starts with a UTF-8 byte-order mark, which Qodem does not expect; read without it");
     }
@@ -556,27 +544,20 @@ ListReadResult ParseQodem(std::string_view bytes) {
         }
         std::string_view key = t.substr(0, eq);
         std::string_view value = t.substr(eq + 1);
-        int found = -1;
-        for (size_t i = 0; i < kKeys.size(); ++i)
-            if (StartsWith(key, kKeys[i])) {
-                found = static_cast<int>(i);
-                break;
-            }
-        if (found < 0) {
+        const KeyRule* rule = RuleOf(key);
+        if (!rule) {
             r.LineNoteAt(r.Index(), line.number, "key \"" + std::string(key) + "\" is not Qodem's; ignored");
             continue;
         }
-        r.Value(static_cast<Key>(found), value, line.number);
-        if (found == kKeybindingsFilename) state = kOutside;
+        rule->handle(r, value, line.number);
+        if (rule->key == kKeybindingsFilename) state = kOutside;
     }
     if (r.inNotes) {
         Note(r.notes, r.Index(), "the notes of the last entry are not closed by END");
         r.FinishNotes();
     }
     if (!r.entries.empty()) r.Finish();
-    if (r.lineNotes > kMaxLineNotes)
-        Note(r.notes, ListNote::kFileNote,
-             std::to_string(r.lineNotes - kMaxLineNotes) + " more notes about single lines left out");
+    r.lineNotes.Close(r.notes);
     result.ok = true;
     result.entries = std::move(r.entries);
     result.notes = std::move(r.notes);
@@ -603,7 +584,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         std::string port;  // empty: the method's usual port, which a list without a port means
         if (e.port > 0 && e.port <= 65535) {
             port = std::to_string(e.port);
-        } else if (const std::string* text = FindExtra(e, "qodem.port")) {
+        } else if (const std::string* text = ExtraOf(e, "qodem.port")) {
             // The loader reads back the text made one line: blanks alone are
             // no port, and a number is read as that number.
             std::string line(*text);
@@ -613,7 +594,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
             uint32_t number = 0;
             if (line.empty()) {
                 Note(w.notes, i, "port: a text of blanks and control characters; the usual port written");
-            } else if (!PortNumber(line, number)) {
+            } else if (!ParsePortDigits(line, number)) {
                 port = *text;
             } else {
                 Note(w.notes, i, "port \"" + *text + "\" reads back as the number " + std::to_string(number));
@@ -631,7 +612,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         w.PutExtra(e, "tagged", "false");
         w.PutExtra(e, "doorway", "config");
         w.Put("method", method);
-        const std::string* emulation = FindExtra(e, "qodem.emulation");
+        const std::string* emulation = ExtraOf(e, "qodem.emulation");
         w.Put("emulation", emulation ? std::string_view(*emulation) : "X_UTF8");
         w.PutExtra(e, "codepage", DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8"));
         w.PutExtra(e, "quicklearn", "false");
@@ -640,7 +621,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         std::string lost = DosSettingsWithoutPlace(e, true);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         int32_t rate = BaudRateOf(e.baudCode);
-        const std::string* fast = FindExtra(e, "qodem.baud");
+        const std::string* fast = ExtraOf(e, "qodem.baud");
         std::string baud;
         if (rate == 115200 && fast && *fast == "230400")
             baud = "230400";
@@ -679,7 +660,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         if (!e.lastCall.empty()) {
             if (ParseIsoDate(e.lastCall, d)) {
                 seconds = DaysFromCivil(d.year, d.month, d.day) * 86400;
-                const std::string* clock = FindExtra(e, kTimeExtra);
+                const std::string* clock = ExtraOf(e, kTimeExtra);
                 if (clock && clock->size() == 8 && (*clock)[2] == ':' && (*clock)[5] == ':')
                     seconds +=
                         AtoL(clock->substr(0, 2)) * 3600 + AtoL(clock->substr(3, 2)) * 60 + AtoL(clock->substr(6, 2));
@@ -703,7 +684,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         for (const auto& [key, value] : e.extras) {
             if (!StartsWith(key, kPrefix) || key == kTimeExtra) continue;
             std::string_view k = std::string_view(key).substr(kPrefix.size());
-            if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end()) unknown += (unknown.empty() ? "" : ", ") + key;
+            if (KeyRank(k) == std::size(kKeys)) unknown += (unknown.empty() ? "" : ", ") + key;
         }
         if (!unknown.empty()) Note(w.notes, i, "Qodem has no keys for the settings " + unknown);
         std::string foreign = ForeignExtras(e, kPrefix);
@@ -716,7 +697,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
 }
 
 bool LooksLikeQodem(std::string_view bytes) {
-    if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    SkipBom(bytes);
     LineReader lines(bytes.substr(0, 64 * 1024), kLineBuffer);
     Line line;
     bool entry = false;

@@ -36,7 +36,7 @@ TEST_F(CliIcyTermTest, ToldByItsContentsBeforeSyncTermAndByItsNameLast) {
     } cases[] = {
         {"book.dat", kBook, "\r\nCave,cave.example.org:2323,"},
         {"phonebook.lst", kBook, "\r\nCave,cave.example.org:2323,"},  // contents before the name
-        {"inline.txt", "addresses = [{ system_name = \"I\", address = \"i.example\" }]\n", "\r\nI,i.example,"},
+        {"inline.txt", "addresses = [{ system_name = \"I\", address = \"i.example\" }]\n", "\r\nI,i.example"},
         {"empty.toml", "", "comment\r\n"},
         {"PHONEBOOK.TOML", "version = \"1.1.0\"\n", "comment\r\n"},
     };
@@ -61,7 +61,14 @@ TEST_F(CliIcyTermTest, EveryKeyComesBackThroughJsonAndThroughItself) {
     r = Dialmorph("convert --from json --to icyterm " + Q(json) + " " + Q(back));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Text(ReadBytes(back)), Text(ReadBytes(direct)));
+    // Every key comes back; our JSON names the usual port where IcyTerm's book named none.
+    ListReadResult a = ParseIcyTerm(Text(ReadBytes(direct))), b = ParseIcyTerm(Text(ReadBytes(back)));
+    ASSERT_EQ(a.entries.size(), b.entries.size());
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        WideEntry usual = a.entries[i];
+        if (!usual.port) usual.port = UsualPort(usual.connection);
+        EXPECT_TRUE(SameEntry(b.entries[i], usual)) << b.entries[i] << "\n" << usual;
+    }
     EXPECT_NE(Text(ReadBytes(back)).find("socks5_port = 1080\n"), std::string::npos);
     // Written twice, the same bytes.
     r = Dialmorph("convert --to icyterm " + Q(direct) + " -");

@@ -110,7 +110,9 @@ TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
         {"list.txt", csvText, 0, "\r\nA,555,"},   // contents before the .txt rule
         {"list.lst", jsonText, 0, "\r\nA,555,"},  // contents before the name
         {"list", " \n" + jsonText, 0, "\r\nA,555,"},
-        {"sync.dat", "; a list\n[A]\n\tAddress        =a.example\n\tConnectionType =Telnet\n", 0, "\r\nA,a.example,"},
+        // No Port: the connection's usual one, never port 0.
+        {"sync.dat", "; a list\n[A]\n\tAddress        =a.example\n\tConnectionType =Telnet\n", 0,
+         "\r\nA,a.example:23,"},
         {"fonebook.txt", "# Qodem Phonebook\n#\n\n[entry]\nname=A\naddress=555\nmethod=MODEM\nkeybindings_filename=\n",
          0, "\r\nA,555,"},
         {"bbslist.csv", "bbsName,TelnetAddress,bbsPort\r\nA,a.example,2323\r\n", 0, "\r\nA,a.example:2323,"},
@@ -207,7 +209,10 @@ TEST_F(CliTest, PhoneBookCarriesEveryAddressThroughTelixAndKeepsItsNumbers) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"BBS.FON", "phonebook.txt", "syncterm.lst"}));
 }
 
-TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
+// A cut address would dial another machine, or the right one on the wrong
+// port: an address that does not fit goes in without a number, port 23 (the
+// modem's usual one) is left out to make room, and the warning says so.
+TEST_F(CliTest, AddressesThatDoNotFitGoInWithoutANumberAndAWarning) {
     std::string csv = PathOf("m.csv"), dir = PathOf("m.dir");
     std::string text = CsvHeader() +
                        "Long,,,,4,4,0,0,,0,0,0,0,0,telnet,xibalba.l33t.codes,44510,,\r\n"
@@ -218,22 +223,33 @@ TEST_F(CliTest, AddressesThatDoNotFitAreCutWithAWarning) {
     CliRun r = Dialmorph("convert --to procomm '" + csv + "' '" + dir + "'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
-              "dialmorph: procomm: 1 address is longer than the phone field (15 characters) and is cut; --phonebook "
-              "FILE keeps them\n"
+              "dialmorph: procomm: 3 entries lose something a DOS entry has no place for (--report tells what)\n"
+              "dialmorph: procomm: 1 address does not fit the phone field (15 characters) and its entry is written "
+              "without a number; --phonebook FILE keeps them\n"
               "dialmorph: procomm: 1 entry is left out: DOSBox's modem dials only telnet and raw addresses (ssh 1)\n");
     std::vector<DirEntry> records = RecordsOf(ReadProcommFile, dir);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_STREQ(records[0].phone, "xibalba.l33t.co");
-    EXPECT_STREQ(records[1].phone, "bbs.x.org:23");
+    EXPECT_STREQ(records[0].phone, "");
+    EXPECT_STREQ(records[1].phone, "bbs.x.org");
     EXPECT_STREQ(records[2].phone, "555-1234");
 
     r = Dialmorph("convert --to telix --report --dry-run '" + csv + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("1 'Long': address 'xibalba.l33t.codes:44510' cut to 'xibalba.l33t.code'"), std::string::npos)
+    EXPECT_NE(r.out.find("1 'Long': address 'xibalba.l33t.codes:44510' does not fit the phone field (17 characters); "
+                         "written without a number"),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("3 'Secure': left out: DOSBox's modem cannot dial ssh"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("summary: 4 entries to DOS records (telix): 2 keep everything, 1 lose something, 1 left out"),
-              std::string::npos);
+    // One report in the list's own numbering: what the record cannot hold and
+    // what Telix then loses of it (the CSV's codes 0 for Xmodem and 3270),
+    // told together, and one summary.
+    EXPECT_NE(r.out.find("2 'Short': protocol Xmodem becomes Xmodem CRC; terminal 3270/950 becomes TTY\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("summary: 4 entries to DOS records (telix): 0 keep everything, 3 lose something, 1 left out, "
+                         "0 not written"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("secret"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(PathOf("x.fon")));
 
@@ -266,8 +282,9 @@ TEST_F(CliTest, ListFilesThatCannotBeUsedSayWhy) {
         {"list --from syncterm '" + PathOf("none.lst") + "'", PathOf("none.lst") + ": No such file or directory"},
         {"convert --to telix --phonebook '" + folder + "' '" + lst + "' '" + PathOf("x.fon") + "'",
          folder + ": Is a directory"},
+        // A missing folder on the way is named, not the file.
         {"convert --to json '" + lst + "' '" + PathOf("nodir/out.json") + "'",
-         PathOf("nodir/out.json") + ": No such file or directory"},
+         PathOf("nodir") + ": No such file or directory"},
     };
     for (const Case& c : cases) {
         CliRun r = Dialmorph(c.args);
@@ -324,7 +341,7 @@ TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "dialmorph: syncterm: 1 entry is changed or loses something (--report tells what)\n");
 
-    // Addresses no phone book line can hold stay in the phone field.
+    // Addresses no phone book line can hold, and no modem can dial.
     std::vector<DirEntry> records;
     std::string odd = PathOf("odd.csv");
     std::string oddText = CsvHeader() +
@@ -333,13 +350,21 @@ TEST_F(CliTest, ReportsForListTargetsAndRoomOfTheDosTarget) {
     WriteBytes(odd, Bytes(oddText.begin(), oddText.end()));
     r = Dialmorph("convert --to telix --report --phonebook '" + PathOf("odd.txt") + "' '" + odd + "' '" +
                   PathOf("odd.fon") + "'");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("2 'Blank': address 'a b' cannot go into a phone book"), std::string::npos) << r.out;
-    EXPECT_EQ(Text(ReadBytes(PathOf("odd.txt"))), "");
-    records = RecordsOf(ReadTelixFile, PathOf("odd.fon"));
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_STREQ(records[0].phone, ":23");
-    EXPECT_STREQ(records[1].phone, "a b");
+    // Nothing DOSBox cannot dial goes into the directory or the book; with
+    // nothing left, nothing is written at all.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("nothing written: none of the entries can go into a telix directory"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("odd.fon")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("odd.txt")));
+    EXPECT_NE(r.out.find("1 'Empty': left out: DOSBox's modem cannot dial it: it has no address"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("2 'Blank': left out: DOSBox's modem cannot dial it: its address 'a b' holds a blank"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("telix: 2 entries are left out: DOSBox's modem cannot dial their addresses (--report names "
+                         "each)"),
+              std::string::npos)
+        << r.err;
 
     // 150 boards into a Procomm directory of 100 slots: only the entries it
     // holds get numbers, sorted first.

@@ -61,7 +61,9 @@ TEST_F(CliTest, MergeTakesEveryInputInOrderAcrossFormats) {
 
     CliRun r = Dialmorph("merge --to telix '" + out + "' '" + dir + "' '" + plus + "' '" + fon + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    // A loss is never silent: the Procomm Plus entry's password " " has no
+    // place in Telix's entry as it was.
+    EXPECT_EQ(r.err, "dialmorph: telix: 1 entry loses something (--report tells what)\n");
     EXPECT_EQ(NamesOf(RecordsOf(ReadTelixFile, out)),
               (std::vector<std::string>{"Dir0", "Dir1", "Plus0", "Fon0", "Fon1"}));
 
@@ -118,7 +120,8 @@ TEST_F(CliTest, MergeOverTheLimitWarnsAndKeepsTheFirstEntries) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
               "dialmorph: Write Procomm File: The maximum number of entries for the chosen file format has been "
-              "exceeded. Some data will be lost.\n");
+              "exceeded. Some data will be lost.\n"
+              "dialmorph: procomm: 100 entries written, 20 dropped from the end (entries 101 to 120)\n");
     std::vector<std::string> names = NamesOf(RecordsOf(ReadProcommFile, out));
     ASSERT_EQ(names.size(), 100u);
     EXPECT_EQ(names[59], "A59");

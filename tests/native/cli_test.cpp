@@ -78,7 +78,7 @@ TEST_F(CliTest, FailuresWarningsAndUsageErrors) {
          "dialmorph: Read Telix File: File does not contain a standard Telix header\n"},
         {"list '" + PathOf("missing.fon") + "'", 1, "missing.fon: No such file or directory\n"},
         {"convert --to telix '" + fon + "' '" + PathOf("nofolder/x.fon") + "'", 1,
-         "nofolder/x.fon: No such file or directory\n"},
+         "nofolder: No such file or directory\n"},
         {"list '" + odd + "'", 2, "give --from procomm | procomm-plus | telix"},
         {"convert '" + fon + "' x", 2, "--to"},
         {"convert --to wordstar '" + fon + "' x", 2, "wordstar"},
@@ -119,8 +119,10 @@ TEST_F(CliTest, MessagesSayWhatHappened) {
         {"list '" + unreadable + "'", "/dev/null", root ? 0 : 1, root ? "" : "secret.fon: Permission denied\n"},
         {"list -", text, 2, "cannot tell the type of standard input ("},
         {"list --from text --name 0,5 -", "/dev/null", 1, "Read Text File: File is empty\n"},
-        {"convert --name 0,5 --baud 40,5 --to telix '" + text + "' '" + PathOf("o.fon") + "'", "/dev/null", 0,
-         "dialmorph: warning: " + text + ": no entries found (no line reaches the column of every given field"},
+        // Nothing to write is a failure: an empty Telix file is one no program reads.
+        {"convert --name 0,5 --baud 40,5 --to telix '" + text + "' '" + PathOf("o.fon") + "'", "/dev/null", 1,
+         "dialmorph: " + text +
+             ": no entries found reading it as text (no line reaches the column of every given field"},
         {"list --name 0,4 '" + text + "'", "/dev/null", 0, ""},
         {"convert -h", "/dev/null", 0, ""},
         {"list --json -h", "/dev/null", 0, ""},
@@ -159,17 +161,25 @@ const std::string kBbsList = std::string(DM_FIXTURES) + "/bbs_list.txt";
 const std::string kBbsFields = "--name 0,25 --phone 26,14 --baud 41,6";
 
 TEST_F(CliTest, ConvertsATextListToEachFormat) {
+    // What each format cannot keep of an imported entry (Zmodem, 9600 baud
+    // and the like) is counted in one line.
     struct Target {
         const char* type;
         void (*reader)(WindowRef);
-    } targets[] = {{"procomm", ReadProcommFile}, {"procomm-plus", ReadProcommPlusFile}, {"telix", ReadTelixFile}};
+        const char* err;
+    } targets[] = {
+        {"procomm", ReadProcommFile, "dialmorph: procomm: 5 entries lose something (--report tells what)\n"},
+        {"procomm-plus", ReadProcommPlusFile,
+         "dialmorph: procomm-plus: 5 entries lose something (--report tells what)\n"},
+        {"telix", ReadTelixFile, "dialmorph: telix: 1 entry loses something (--report tells what)\n"},
+    };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.type);
         std::string out = PathOf(std::string("out.") + t.type);
         CliRun r =
             Dialmorph("convert --from text " + kBbsFields + " --to " + t.type + " '" + kBbsList + "' '" + out + "'");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.err, t.err);
 
         ListReset(entryTable.entryList);
         ReleaseTable();
@@ -203,12 +213,12 @@ TEST_F(CliTest, TextFieldsBySampleAndTypeByName) {
         << bySample.out;
     EXPECT_NE(bySample.out.find("\"baudCode\": 7"), std::string::npos) << "14400";
 
-    // No field at all: every line is an entry, blank ones and the one after the final CR LF too.
+    // No field at all would make every line an empty entry: the options needed are named.
     CliRun noFields = Dialmorph("list --json '" + upper + "'");
-    ASSERT_EQ(noFields.status, 0) << noFields.err;
-    size_t entries = 0;
-    for (size_t at = 0; (at = noFields.out.find("\"name\": \"\"", at)) != std::string::npos; ++at) ++entries;
-    EXPECT_EQ(entries, 10u);
+    EXPECT_EQ(noFields.status, 2);
+    EXPECT_NE(noFields.err.find("a text INPUT needs its fields: --name, --phone and --baud as COL,LEN, or --sample"),
+              std::string::npos)
+        << noFields.err;
 }
 
 TEST_F(CliTest, TextUsageErrorsAndFailures) {

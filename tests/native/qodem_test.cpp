@@ -1,6 +1,7 @@
 // Qodem's fonebook.txt: read as Qodem's loader reads it, written so that the
 // loader reads back what was meant; and the round trip SyncTERM -> Qodem ->
 // SyncTERM.
+#include "model/wideconvert.h"
 #include "tests/native/list_support.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST(QodemRead, LastCallAtAnySecondCountIsADateOrNever) {
     for (const Case& c : cases) {
         WideEntry e = Only(std::string("name=T\nlast_call=") + c.value + "\n");
         EXPECT_EQ(e.lastCall, c.date) << c.value;
-        const std::string* clock = lists::FindExtra(e, "qodem.last_call_time");
+        const std::string* clock = ExtraOf(e, "qodem.last_call_time");
         EXPECT_EQ(clock ? *clock : "none", c.clock ? c.clock : "none") << c.value;
     }
 }

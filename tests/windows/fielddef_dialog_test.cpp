@@ -8,6 +8,7 @@
 
 #include "formats/dos/formats.h"
 #include "formats/dos/textimport.h"
+#include "platform/frontend.h"
 #include "resources/dialogids.h"
 #include "resources/stringids.h"
 #include "shell/fielddef.h"
