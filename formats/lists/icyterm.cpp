@@ -1222,6 +1222,13 @@ ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries) {
             if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
             std::string_view name = std::string_view(key).substr(kPrefix.size());
             if (FindKey(name) || name == "connection_type") continue;
+            // A key given twice would make the book no TOML: the first one counts.
+            bool twice = false;
+            for (size_t j = 0; j < k && !twice; ++j) twice = e.extras[j].first == key;
+            if (twice) {
+                Note(w.notes, i, "the setting " + key + " is given twice; the first is written");
+                continue;
+            }
             bool changed = false;
             std::string valid = ValidUtf8(name, changed);
             std::optional<Value> node = changed ? std::nullopt : ValueOfText(nullptr, value);

@@ -468,10 +468,15 @@ TEST(IcyTermWrite, NothingIcyTermWouldRefuseIsWritten) {
     odd.name = "Odd \xFF name";
     odd.connection = "mqtt";
     odd.address = "o.example";
-    odd.extras = {{"icyterm.terminal_type", "VT420"},      {"icyterm.screen_mode", "Cga"},
-                  {"icyterm.created", "yesterday"},        {"icyterm.is_favored", "yes"},
-                  {"icyterm.overall_duration", "[1, -1]"}, {"icyterm.future key", "not toml"},
-                  {"icyterm.last_call_time", "25:00:00"}};
+    odd.extras = {{"icyterm.terminal_type", "VT420"},
+                  {"icyterm.screen_mode", "Cga"},
+                  {"icyterm.created", "yesterday"},
+                  {"icyterm.is_favored", "yes"},
+                  {"icyterm.overall_duration", "[1, -1]"},
+                  {"icyterm.future key", "not toml"},
+                  {"icyterm.last_call_time", "25:00:00"},
+                  {"icyterm.x", "1"},
+                  {"icyterm.x", "2"}};
     odd.lastCall = "2026-02-30";
     WideEntry nearest;
     nearest.name = "Nearest";
@@ -486,11 +491,12 @@ TEST(IcyTermWrite, NothingIcyTermWouldRefuseIsWritten) {
     EXPECT_TRUE(HasNoteContaining(w.notes, "an empty name", 0));
     EXPECT_EQ(r.entries[1].name, "Odd \xEF\xBF\xBD name");
     EXPECT_EQ(r.entries[1].connection, "telnet");
-    EXPECT_TRUE(r.entries[1].extras.empty()) << r.entries[1];
+    EXPECT_EQ(r.entries[1].extras, (std::vector<std::pair<std::string, std::string>>{{"icyterm.x", "1"}}));
     EXPECT_EQ(r.entries[1].lastCall, "");
-    for (const char* what : {"U+FFFD", "\"mqtt\" has no IcyTerm protocol", "terminal_type = \"VT420\"",
-                             "screen_mode = \"Cga\"", "created = \"yesterday\"", "is_favored = \"yes\"",
-                             "overall_duration", "\"future key\" holds no TOML value", "2026-02-30"})
+    for (const char* what :
+         {"U+FFFD", "\"mqtt\" has no IcyTerm protocol", "terminal_type = \"VT420\"", "screen_mode = \"Cga\"",
+          "created = \"yesterday\"", "is_favored = \"yes\"", "overall_duration", "\"future key\" holds no TOML value",
+          "2026-02-30", "icyterm.x is given twice"})
         EXPECT_TRUE(HasNoteContaining(w.notes, what, 1)) << what << "\n" << AllNotes(w.notes);
     EXPECT_EQ(r.entries[2].connection, "ssh");
     EXPECT_TRUE(HasNoteContaining(w.notes, "written as IcyTerm's SSH", 2));
