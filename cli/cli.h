@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -90,7 +91,11 @@ int SetTextFields(const Args& args, std::string_view bytes, const std::string& s
 struct Input {
     std::string arg;    // as given
     std::string shown;  // for messages: the name, or "standard input"
-    std::string bytes;
+    // The contents: a file mapped into memory where the system can, else read
+    // into `owned`.
+    std::string_view bytes;
+    std::string owned;
+    std::shared_ptr<const void> mapping;
     const dialmorph::TypeInfo* type = nullptr;
     // When it gave no entries: why, in words that name INPUT and the type it
     // was read as (and the type its contents look like, where that differs).

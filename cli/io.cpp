@@ -11,6 +11,9 @@
 #define access _access
 #define W_OK 2
 #else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -82,18 +85,48 @@ void PrintNotes(const Args& args, const std::string& where, const std::vector<Li
                      notes.size() - shown);
 }
 
+namespace {
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A regular file mapped whole, its pages read in at once: no copy of a big
+// list, and none of the page faults of a buffer filled by hand.
+bool MapWhole(const std::string& path, Input& in) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    void* p = MAP_FAILED;
+    const auto size = ok ? static_cast<size_t>(st.st_size) : 0;
+    if (ok) p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return false;
+    in.mapping = std::shared_ptr<const void>(p, [size](const void* q) { munmap(const_cast<void*>(q), size); });
+    in.bytes = std::string_view(static_cast<const char*>(p), size);
+    return true;
+}
+#else
+bool MapWhole(const std::string&, Input&) { return false; }
+#endif
+
+}  // namespace
+
 int ReadInput(const std::string& arg, Input& in) {
     in.arg = arg;
     in.shown = arg == "-" ? "standard input" : arg;
-    in.bytes.clear();
+    in.owned.clear();
+    in.mapping.reset();
+    in.bytes = {};
     if (arg == "-") {
-        if (!ReadStream(stdin, in.bytes)) return Failure("cannot read standard input");
+        if (!ReadStream(stdin, in.owned)) return Failure("cannot read standard input");
+        in.bytes = in.owned;
         return kExitOk;
     }
     // A file that cannot be read, or a folder, fails here with the system's
     // own reason, before any reader or type guess looks at it.
     if (std::string reason = UnreadableReason(arg); !reason.empty()) return Failure(arg + ": " + reason);
-    if (!ReadWhole(arg, in.bytes)) return Failure(CannotRead(arg, arg));
+    if (MapWhole(arg, in)) return kExitOk;
+    if (!ReadWhole(arg, in.owned)) return Failure(CannotRead(arg, arg));
+    in.bytes = in.owned;
     return kExitOk;
 }
 
@@ -133,7 +166,10 @@ int LoadInput(const Args& args, Input& in, dialmorph::Entries& out, bool* wasTex
                      in.shown.c_str(), std::string(in.type->name).c_str(), std::string(looks->name).c_str());
     if (int status = Fail(dialmorph::Read(*in.type, in.bytes, options, out, in.shown)); status != kExitOk)
         return status;
-    in.bytes = std::string();  // read: no second copy of a big list
+    // Read: no second copy of a big list.
+    in.bytes = {};
+    in.owned = std::string();
+    in.mapping.reset();
     PrintNotes(args, in.shown, out.notes, &out.wide);
     if (out.size() == 0) {
         in.empty = in.shown + ": no entries found reading it as " + std::string(in.type->name);

@@ -9,6 +9,7 @@
 #include "formats/lists/listexport.h"
 #include "formats/lists/phonebook.h"
 #include "model/sorting.h"
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 #include "pipeline/pipeline.h"
 #include "resources/stringids.h"
@@ -30,17 +31,11 @@ int SortCommand(SortKey key) {
     return 0;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // ---- --dedupe
 
 std::string DedupeKey(const WideEntry& w) {
     if (w.connection == "modem") return "modem|" + w.address;
-    return w.connection + "|" + Lower(w.address) + "|" + std::to_string(w.port ? w.port : UsualPort(w.connection));
+    return w.connection + "|" + lists::Lower(w.address) + "|" + std::to_string(w.port ? w.port : UsualPort(w.connection));
 }
 
 template <typename T, typename KeyOf>
@@ -117,6 +112,14 @@ std::string ListReport(const std::string& toName, const std::vector<WideEntry>& 
 // control character from a list would break the line the DOS program draws.
 // They become blanks.  (Our own CSV and JSON carry DOS records byte for byte,
 // control bytes a DOS file held included, and keep them.)
+bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool HasControls(const WideEntry& w) {
+    for (const std::string* text : {&w.name, &w.password, &w.script})
+        if (std::any_of(text->begin(), text->end(), IsControlByte)) return true;
+    return false;
+}
+
 void BlankControls(WideEntry& w, std::vector<std::string>& losses) {
     auto blank = [&losses](std::string& text, const char* label) {
         size_t replaced = 0;
@@ -169,7 +172,7 @@ struct Conversion {
             // never silent.
             std::vector<std::string> words;
             size_t written = 0;
-            if (Status s = DirectoryLosses(records, to, options.codePage, words, written); !s.ok()) return s;
+            if (Status s = DirectoryLosses(records, to, options.codePage, words, written, false); !s.ok()) return s;
             size_t lossy = 0;
             for (size_t i = 0; i < written; ++i) lossy += !words[i].empty();
             if (lossy)
@@ -287,19 +290,28 @@ struct Conversion {
                                     " characters); written without a number");
                 phone.clear();
             }
+            entryOf.push_back(i);
+            if (!written) {
+                // Beyond what the format holds: counted, never made.
+                records.emplace_back();
+                continue;
+            }
             if (dial.connection == "raw")
                 losses[i].push_back("connection raw becomes telnet (an address in the phone field)");
-            WideEntry narrowed = w;
-            narrowed.connection = dial.connection;
-            if (!keepsControls[i]) BlankControls(narrowed, losses[i]);
-            records.push_back(NarrowEntry(narrowed, cp, phone, width, losses[i]));
-            entryOf.push_back(i);
+            if (dial.connection == w.connection && (keepsControls[i] || !HasControls(w))) {
+                records.push_back(NarrowEntry(w, cp, phone, width, losses[i]));
+            } else {
+                WideEntry narrowed = w;
+                narrowed.connection = dial.connection;
+                if (!keepsControls[i]) BlankControls(narrowed, losses[i]);
+                records.push_back(NarrowEntry(narrowed, cp, phone, width, losses[i]));
+            }
         }
 
         // What the DOS format itself loses of each record, told with the entry.
         std::vector<std::string> dosWords;
         size_t written = 0;
-        if (Status s = DirectoryLosses(records, to, cp, dosWords, written); !s.ok()) return s;
+        if (Status s = DirectoryLosses(records, to, cp, dosWords, written, options.report); !s.ok()) return s;
         for (size_t r = 0; r < written; ++r)
             if (!dosWords[r].empty()) losses[entryOf[r]].push_back(dosWords[r]);
         std::vector<bool> dropped(entries.size());

@@ -2,19 +2,13 @@
 // dials "host" or "host:port" (a host name or an IPv4 address) and nothing
 // else; whatever a list wrote that it cannot take as such is either read in
 // the one way it can mean (with a note), or the entry cannot be dialled.
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 #include "pipeline/pipeline.h"
 
 namespace dialmorph {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // 1-65535 in decimal, as a list writes a port.
 bool PortNumber(std::string_view s, uint32_t& port) {
@@ -45,7 +39,7 @@ DosDial DialForDos(const WideEntry& w) {
 
     // A URL: its scheme is the connection, its path means nothing to a modem.
     if (size_t scheme = address.find("://"); scheme != std::string::npos) {
-        std::string name = Lower(std::string_view(address).substr(0, scheme));
+        std::string name = lists::Lower(std::string_view(address).substr(0, scheme));
         std::string rest = address.substr(scheme + 3);
         rest = rest.substr(0, rest.find('/'));
         note("address '" + address + "' read as " + name + " to " + rest);

@@ -17,9 +17,10 @@ void AppendWide(const Entries& in, CodePage codePage, const std::unordered_map<s
 // What writing `records` as the directory type `to` and reading them back
 // does not give back: for each record the words ("" when it comes back as it
 // was), and how many records the file holds.  Every answer comes from the
-// format's own value functions.
+// format's own value functions.  Without `exactWords` the words may say
+// "becomes" where the format drops a field: enough to count, quicker to make.
 Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage codePage,
-                       std::vector<std::string>& words, size_t& written);
+                       std::vector<std::string>& words, size_t& written, bool exactWords);
 // The same as the report's lines: one per entry that does not come back as it
 // was, then a summary.
 Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage codePage,

@@ -285,12 +285,15 @@ std::string EntryWords(const DirEntry& before, const DirEntry& after, const bool
 
 // The report's lines for `records`, and how many of them the file takes.
 bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp, std::vector<EntryLoss>& losses,
-             size_t& written) {
+             size_t& written, bool exactWords) {
     // Nothing to lose; and a Telix file of no entries does not even read back.
     written = 0;
     if (records.empty()) return true;
+    // Which fields the format keeps decides only the wording ("dropped" or
+    // "becomes"); a count of the entries that lose something does without.
     bool kept[kFieldCount];
-    if (!FindKeptFields(trip, kept)) return false;
+    std::fill(std::begin(kept), std::end(kept), true);
+    if (exactWords && !FindKeptFields(trip, kept)) return false;
 
     // The whole table first: when every entry comes back, the file holds them
     // all in order and each pairs with its own.
@@ -326,7 +329,7 @@ bool Compare(RoundTrip& trip, const std::vector<DirEntry>& records, CodePage cp,
 }  // namespace
 
 Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp,
-                       std::vector<std::string>& words, size_t& written) {
+                       std::vector<std::string>& words, size_t& written, bool exactWords) {
     std::vector<EntryLoss> losses;
     written = 0;
     RoundTrip trip(to);
@@ -334,8 +337,8 @@ Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to,
     // has room for need measuring (a million-line text list into Telix).
     if (to.capacity && records.size() > to.capacity) {
         const std::vector<DirEntry> head(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(to.capacity));
-        if (!Compare(trip, head, cp, losses, written)) return Status::Fail(trip.Error());
-    } else if (!Compare(trip, records, cp, losses, written)) {
+        if (!Compare(trip, head, cp, losses, written, exactWords)) return Status::Fail(trip.Error());
+    } else if (!Compare(trip, records, cp, losses, written, exactWords)) {
         return Status::Fail(trip.Error());
     }
     words.assign(records.size(), "");
@@ -347,7 +350,7 @@ Status DirectoryLosses(const std::vector<DirEntry>& records, const TypeInfo& to,
 Status DirectoryLossReport(const std::vector<DirEntry>& records, const TypeInfo& to, CodePage cp, std::string& text) {
     std::vector<std::string> words;
     size_t written = 0;
-    if (Status s = DirectoryLosses(records, to, cp, words, written); !s.ok()) return s;
+    if (Status s = DirectoryLosses(records, to, cp, words, written, true); !s.ok()) return s;
     size_t lossy = 0;
     for (size_t i = 0; i < written; ++i) {
         if (words[i].empty()) continue;

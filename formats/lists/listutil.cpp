@@ -153,9 +153,22 @@ Date CivilFromDays(int64_t z) {
 }
 
 std::string IsoDate(const Date& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
+    // Every date of a big list passes here: digits by hand, not printf.
+    if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return buf;
+    }
+    std::string s = "0000-00-00";
+    s[0] = static_cast<char>('0' + d.year / 1000);
+    s[1] = static_cast<char>('0' + d.year / 100 % 10);
+    s[2] = static_cast<char>('0' + d.year / 10 % 10);
+    s[3] = static_cast<char>('0' + d.year % 10);
+    s[5] = static_cast<char>('0' + d.month / 10);
+    s[6] = static_cast<char>('0' + d.month % 10);
+    s[8] = static_cast<char>('0' + d.day / 10);
+    s[9] = static_cast<char>('0' + d.day % 10);
+    return s;
 }
 
 bool ParseIsoDate(std::string_view s, Date& d) {

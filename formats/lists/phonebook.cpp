@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/lists/listutil.h"
 #include "model/wideconvert.h"
 
 namespace {
@@ -11,10 +12,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 // The first number handed out: looks like a phone number to a DOS user.
 constexpr uint64_t kFirstNumber = 5550100;
 constexpr uint64_t kLastNumber = 99999999999ull;  // 11 digits
-
-bool AllDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 }  // namespace
 
@@ -62,10 +59,7 @@ PhoneBookReadResult ParsePhoneBook(std::string_view bytes) {
 std::string PhoneBookLineText(const PhoneBookLine& line) { return line.number + " " + line.address + "\n"; }
 
 std::string PhoneBookKey(std::string_view host, uint32_t port) {
-    std::string key(host);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key + ":" + std::to_string(port ? port : 23);
+    return lists::Lower(host) + ":" + std::to_string(port ? port : 23);
 }
 
 std::unordered_map<std::string, std::string> PhoneBookByNumber(const std::vector<PhoneBookLine>& lines) {
@@ -78,7 +72,7 @@ PhoneBookPlan::PhoneBookPlan(const std::vector<PhoneBookLine>& existing, size_t 
     : phoneWidth_(phoneWidth), next_(kFirstNumber), low_(kFirstNumber) {
     for (const PhoneBookLine& l : existing) {
         bool shadowed = !used_.insert(l.number).second;  // DOSBox dials the first line of a number
-        if (AllDigits(l.number) && l.number.size() <= 11) next_ = std::max<uint64_t>(next_, std::stoull(l.number) + 1);
+        if (lists::AllDigits(l.number) && l.number.size() <= 11) next_ = std::max<uint64_t>(next_, std::stoull(l.number) + 1);
         std::string host;
         uint32_t port = 0;
         if (shadowed || l.number.size() > phoneWidth_ || !SplitHostPort(l.address, host, port)) continue;
