@@ -233,6 +233,20 @@ def list_seeds():
     write(t, "last-call-extremes", b"[entry]\nname=Far past\nlast_call=-9223372036854775808\n\n"
                                    b"[entry]\nname=Far future\nlast_call=9223372036854775807\n")
     write(t, "port-texts", b"[entry]\nport=0\x08\n[entry]\nport=00042\x7f\n[entry]\nport=\x01\t\n")
+    t = "icyterm_fuzz"
+    for generation in ("08", "0713", "074", "legacy", "bom_crlf"):
+        write(t, "generation-" + generation, fixture("icyterm_%s.toml" % generation))
+    write(t, "strings", b'version = "1.1.0"\n[[addresses]]\nsystem_name = \'C:\\bbs "x"\'\n'
+                        b'address = "u:p@h.example:2323"\ncomment = """\nTwo\nlines \\u00e9"""\n'
+                        b"auto_login = '''\n@W@N\n'''\n[[addresses]]\nsystem_name = \"\"\n"
+                        b'address = "wss://w.example/path"\nprotocol = "WebSocket(true)"\n')
+    write(t, "odd-values", b'version = "2.0.0"\ntop = 1\naddresses = [ { system_name = "I", '
+                           b'address = "::1", last_call = 2026-01-02T03:04:05.123456789-05:30, '
+                           b'baud_emulation = "Rate(300)", x = { y = [1.5, -0.0, inf, 1979-05-27, 07:32:00] } }, '
+                           b'{ system_name = 7, protocol = "Gopher", number_of_calls = 99999999999, '
+                           b'overall_duration = [1, 2], custom_palette = [[1, 2, 3]], last_call_time = 1 } ]\n')
+    write(t, "damaged", b'version = "1.1.0"\n[[addresses]]\nsystem_name = "A\n')
+    write(t, "empty", b"")
     t = "bbsguide_fuzz"
     write(t, "guide", fixture("bbslist.csv"))
     write(t, "odd", b"\xef\xbb\xbf\"bbsName\",TelnetPort,telnetaddress\n\"a\"\"b\",x,h:1\nB\"c,,\n\"open,")

@@ -19,6 +19,10 @@ bool LooksLikeTelix(std::string_view bytes) { return HasTelixSignature(bytes); }
 constexpr TypeInfo kTypes[] = {
     {"telix", "Telix (*.FON)", "fon", Family::Dos, kTelixCapacity, kTelixPhoneWidth, LooksLikeTelix, ParseTelix,
      BuildTelix, nullptr, nullptr, IDS_READ_TELIX, IDS_WRITE_TELIX},
+    // IcyTerm before SyncTERM: its [[addresses]] tables with an address key
+    // would pass for SyncTERM sections.
+    {"icyterm", "IcyTerm (phonebook.toml)", "toml", Family::List, 0, 0, LooksLikeIcyTerm, nullptr, nullptr,
+     ParseIcyTerm, WriteIcyTerm, 0, 0},
     {"syncterm", "SyncTERM (syncterm.lst)", "lst", Family::List, 0, 0, LooksLikeSyncTerm, nullptr, nullptr,
      ParseSyncTerm, WriteSyncTerm, 0, 0, CodePage::Cp437},
     {"qodem", "Qodem (fonebook.txt)", "txt", Family::List, 0, 0, LooksLikeQodem, nullptr, nullptr, ParseQodem,
@@ -38,8 +42,8 @@ constexpr TypeInfo kTypes[] = {
 };
 
 // The DOS types first in names and messages, as they always were listed.
-constexpr std::string_view kNameOrder[] = {"procomm", "procomm-plus", "telix",    "text", "syncterm",
-                                           "qodem",   "csv",          "bbsguide", "json"};
+constexpr std::string_view kNameOrder[] = {"procomm",  "procomm-plus", "telix", "text",     "icyterm",
+                                           "syncterm", "qodem",        "csv",   "bbsguide", "json"};
 
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
     if (s.size() < tail.size()) return false;
@@ -89,6 +93,7 @@ const TypeInfo* DetectType(std::string_view bytes, std::string_view fileName) {
     if (EndsWithNoCase(fileName, ".lst")) return FindType("syncterm");
     if (EndsWithNoCase(fileName, ".json")) return FindType("json");
     if (EndsWithNoCase(fileName, ".csv")) return FindType("csv");
+    if (EndsWithNoCase(fileName, ".toml")) return FindType("icyterm");
     return nullptr;
 }
 

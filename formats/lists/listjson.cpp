@@ -76,6 +76,10 @@ public:
         return Scalar([&] { Wrong("the number " + s); });
     }
     bool string(std::string& s) {
+        if (depth_ == 3 && inExtras_) {
+            b_.SetExtra(std::move(key_), std::move(s));
+            return true;
+        }
         return Scalar([&] {
             if (!b_.SetText(key_, std::move(s))) Unknown();
         });
@@ -89,8 +93,12 @@ public:
             inEntry_ = true;
         } else if (depth_ == 0) {
             return Fail("the file holds an object, not an array of entries");
+        } else if (depth_ == 2 && inEntry_ && key_ == "extras") {
+            inExtras_ = true;
         } else if (depth_ == 2 && inEntry_) {
             Wrong("an object");
+        } else if (depth_ == 3 && inExtras_) {
+            WrongExtra();
         }
         ++depth_;
         return true;
@@ -100,7 +108,8 @@ public:
         return true;
     }
     bool end_object() {
-        if (--depth_ == 1 && inEntry_) {
+        if (--depth_ == 2) inExtras_ = false;
+        if (depth_ == 1 && inEntry_) {
             r_.entries.push_back(b_.Finish());
             inEntry_ = false;
         }
@@ -109,6 +118,8 @@ public:
     bool start_array(std::size_t) {
         if (depth_ == 1)
             NotAnObject();
+        else if (depth_ == 3 && inExtras_)
+            WrongExtra();
         else if (depth_ == 2 && inEntry_)
             Wrong("an array");
         ++depth_;
@@ -133,6 +144,10 @@ public:
 private:
     template <typename F>
     bool Scalar(F&& set) {
+        if (depth_ == 3 && inExtras_) {
+            WrongExtra();
+            return true;
+        }
         if (depth_ == 0) return Fail("the file holds a single value, not an array of entries");
         if (depth_ == 1)
             NotAnObject();
@@ -140,6 +155,7 @@ private:
             set();
         return true;
     }
+    void WrongExtra() { r_.notes.push_back({r_.entries.size(), "extras: " + key_ + " is no text; it is left out"}); }
     void NotAnObject() { r_.notes.push_back({ListNote::kFileNote, "an array item that is no object is skipped"}); }
     void Wrong(const std::string& what) {
         r_.notes.push_back({r_.entries.size(), key_ + " is " + what + "; it is left out"});
@@ -167,6 +183,7 @@ private:
     std::vector<std::string> unknown_;
     int depth_ = 0;
     bool inEntry_ = false;
+    bool inExtras_ = false;
     size_t pos_ = 0;
 };
 
@@ -183,6 +200,18 @@ std::string JsonObject(const WideEntry& w) {
         else
             out += std::to_string(c.number(w));
     }
+    // The settings of other list formats, so that a list through JSON keeps
+    // them; the DOS date text is the lastCall above.
+    bool first = true;
+    for (const auto& [k, v] : w.extras) {
+        if (k.rfind("dos.", 0) == 0) continue;
+        out += first ? ", \"extras\": {" : ", ";
+        first = false;
+        AppendString(out, k);
+        out += ": ";
+        AppendString(out, v);
+    }
+    if (!first) out += '}';
     out += '}';
     return out;
 }
@@ -197,7 +226,6 @@ ListWriteResult WriteJson(const std::vector<WideEntry>& entries) {
         r.bytes += JsonObject(entries[i]);
     }
     r.bytes += JsonClose(entries.size());
-    listrow::NoteDropped(entries, "json", r.notes);
     r.ok = true;
     return r;
 }

@@ -1,5 +1,6 @@
 #include "formats/lists/listrow.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/lists/listexport.h"
@@ -169,7 +170,23 @@ bool Builder::SetNumber(std::string_view key, uint64_t value, bool negative) {
     return true;
 }
 
+void Builder::SetExtra(std::string key, std::string value) {
+    if (key.rfind("dos.", 0) == 0) {
+        Note("extras: " + key + " comes from the record's own fields; it is left out");
+        return;
+    }
+    for (auto& kv : w_.extras)
+        if (kv.first == key) {
+            kv.second = std::move(value);  // a key given twice: the last one counts
+            return;
+        }
+    w_.extras.emplace_back(std::move(key), std::move(value));
+}
+
 WideEntry Builder::Finish() {
+    // The DOS date text first, where the lastCall key puts it when written.
+    std::stable_partition(w_.extras.begin(), w_.extras.end(),
+                          [](const auto& kv) { return kv.first == kDosLastCallKey; });
     if (w_.connection == "modem") {
         w_.address = std::move(phone_);
         w_.port = 0;

@@ -21,6 +21,9 @@ public:
     // A value given as a JSON number.
     bool SetNumber(std::string_view key, uint64_t value, bool negative);
     bool Known(std::string_view key) const;
+    // One setting of another list format ("icyterm.is_favored"), kept as the
+    // entry's extras.
+    void SetExtra(std::string key, std::string value);
     WideEntry Finish();
 
 private:

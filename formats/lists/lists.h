@@ -34,6 +34,11 @@ ListReadResult ParseQodem(std::string_view bytes);
 ListWriteResult WriteQodem(const std::vector<WideEntry>& entries);
 bool LooksLikeQodem(std::string_view bytes);
 
+// IcyTerm's phonebook.toml: every generation read, the 0.8 form written.
+ListReadResult ParseIcyTerm(std::string_view bytes);
+ListWriteResult WriteIcyTerm(const std::vector<WideEntry>& entries);
+bool LooksLikeIcyTerm(std::string_view bytes);
+
 // The Telnet BBS Guide's monthly bbslist.csv (read only).
 ListReadResult ParseBbsGuide(std::string_view bytes);
 bool LooksLikeBbsGuide(std::string_view bytes);

@@ -120,7 +120,7 @@ TEST_F(CliTest, ListTypesAreToldByContentsThenByName) {
         {"empty.json", "", 0, "comment\r\n"},
         {"empty.csv", "", 0, "comment\r\n"},
         {"odd.bin", "xyz", 2,
-         "give --from procomm | procomm-plus | telix | text | syncterm | qodem | csv | bbsguide | json"},
+         "give --from procomm | procomm-plus | telix | text | icyterm | syncterm | qodem | csv | bbsguide | json"},
     };
     for (const Case& c : cases) {
         std::string path = PathOf(c.name);
