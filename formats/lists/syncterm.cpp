@@ -620,6 +620,14 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
             lose(std::string("parity ") + ParityLetter(e.parityCode));
         if (!e.script.empty()) lose("script " + e.script);
         if (!lost.empty()) Note(w.notes, i, "no place in SyncTERM for: " + lost);
+        // Qodem's two flow-control switches, said as SyncTERM's one key when
+        // the entry has no FlowControl of its own.
+        const std::string* xon = ExtraOf(e, "qodem.xonxoff");
+        const std::string* rts = ExtraOf(e, "qodem.rtscts");
+        if ((xon || rts) && !ExtraOf(e, "syncterm.FlowControl")) {
+            const bool x = xon && *xon == "true", r = !rts || *rts == "true";
+            w.Key("FlowControl", x ? (r ? "RTSCTS_XONXOFF" : "XONXOFF") : (r ? "RTSCTS" : "None"));
+        }
 
         for (const auto& [key, value] : e.extras) {
             if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
@@ -630,7 +638,7 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
             }
             w.Key(name, value);
         }
-        std::string foreign = ForeignExtras(e, kPrefix);
+        std::string foreign = ForeignExtras(e, kPrefix, {"qodem.xonxoff", "qodem.rtscts"});
         if (!foreign.empty()) Note(w.notes, i, "no place in SyncTERM for the settings " + foreign);
     }
     result.ok = true;
