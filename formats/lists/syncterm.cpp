@@ -137,9 +137,18 @@ struct Reader {
     void LineNoteAt(size_t entry, size_t line, std::string_view text) { lineNotes.Add(notes, entry, line, text); }
     size_t Index() const { return current ? entries.size() - 1 : ListNote::kFileNote; }
 
+    // The entry's extras while its keys are read: one vector that keeps its
+    // room from entry to entry, moved into the entry at its end in one block
+    // of the exact size, so that 100,000 entries do not each keep room for
+    // settings they do not have.
+    std::vector<std::pair<std::string, std::string>> extras;
+
     void Finish() {
         if (!current) return;
         WideEntry& e = *current;
+        e.extras.reserve(extras.size());
+        for (auto& kv : extras) e.extras.push_back(std::move(kv));
+        extras.clear();
         if (!connectionSeen) e.connection = "ssh";
         if (beDumb) {
             if (e.connection != "raw") Note(notes, Index(), "BeDumb=true makes this a Raw connection, as in SyncTERM");
@@ -166,7 +175,6 @@ struct Reader {
         entries.emplace_back();
         current = &entries.back();
         current->name.assign(name);
-        current->extras.reserve(24);
         current->connection = "ssh";
         if (stored.size() > kNameMax) {
             std::string shown(stored.substr(0, kNameMax));
@@ -227,7 +235,7 @@ void ReadLastConnected(Reader& r, WideEntry& e, std::string& value, size_t line)
             std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
             // First among the extras, where the writer's LastConnected line
             // puts it back when the list is read again.
-            e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
+            r.extras.emplace(r.extras.begin(), kTimeExtra, clock);
         }
     } else if (!IsNeverText(value)) {
         r.LineNoteAt(r.Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
@@ -358,7 +366,7 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
             LineNoteAt(Index(), line, "the key " + std::string(spelling) + " is not SyncTERM's; skipped");
             return;
         }
-        for (const auto& kv : e.extras)
+        for (const auto& kv : extras)
             if (EqualsNoCase(std::string_view(kv.first).substr(kPrefix.size()), spelling)) return;
     }
     if (value.size() > kValueMax) {
@@ -379,7 +387,7 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
     std::string name;
     name.reserve(kPrefix.size() + spelling.size());
     name.append(kPrefix).append(spelling);
-    e.extras.emplace_back(std::move(name), std::move(value));
+    extras.emplace_back(std::move(name), std::move(value));
 }
 
 // ---- Writing
