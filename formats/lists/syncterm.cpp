@@ -730,7 +730,9 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
         w.Key("Comment", e.comment);
         if (e.address.size() > kAddressMax) Note(w.notes, i, "the address is longer than the 64 bytes SyncTERM uses");
 
-        std::string lost = DosSettingsWithoutPlace(e, false);
+        // A terminal that stands for Qodem's emulation is told once, as that
+        // emulation among the settings SyncTERM has no place for.
+        std::string lost = DosSettingsWithoutPlace(e, false, ExtraOf(e, "qodem.emulation") != nullptr);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         if (e.dataBitsCode == kDataBits7)
             w.Key("DataBits", "7");

@@ -327,6 +327,10 @@ TEST(QodemWrite, DosTerminalsBecomeQodemEmulationsAndComeBack) {
     for (const char* em : {"X_UTF8", "VT220", "PETSCII", "DEBUG"}) {
         WideEntry e = Only(std::string("emulation=") + em + "\n");
         EXPECT_NE(WriteQodem({e}).bytes.find(std::string("\nemulation=") + em + "\n"), std::string::npos) << em;
+        // SyncTERM has no emulation to choose: said once, as Qodem's setting.
+        ListWriteResult st = WriteSyncTerm({e});
+        EXPECT_TRUE(HasNoteContaining(st.notes, "qodem.emulation", 0)) << em << "\n" << AllNotes(st.notes);
+        EXPECT_FALSE(HasNoteContaining(st.notes, "terminal", 0)) << em << "\n" << AllNotes(st.notes);
     }
 }
 
