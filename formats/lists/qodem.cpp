@@ -673,6 +673,8 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
                  std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf) +
                      " has no Qodem emulation; written as TTY");
         }
+        if (!kept && e.terminalCode == kTerminalAnsi)
+            Note(w.notes, i, "terminal ANSI written as Qodem's ANSI, which is read back as ANSI-BBS");
         w.Put("emulation", emulation);
         w.PutExtra(e, "codepage", DefaultCodepage(emulation));
         w.PutExtra(e, "quicklearn", "false");

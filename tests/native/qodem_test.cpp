@@ -295,18 +295,18 @@ TEST(QodemWrite, DosTerminalsBecomeQodemEmulationsAndComeBack) {
         uint8_t terminal;
         const char* emulation;  // as written
         const char* codepage;
-        uint8_t back;  // the terminal read back
-        bool noted;    // no Qodem emulation for it
+        uint8_t back;      // the terminal read back
+        const char* note;  // about the terminal, "" for none
     } cases[] = {
-        {kTerminalAnsiBbs, "ANSI", "CP437", kTerminalAnsiBbs, false},
-        {kTerminalAnsi, "ANSI", "CP437", kTerminalAnsiBbs, false},
-        {kTerminalAvatar, "AVATAR", "CP437", kTerminalAvatar, false},
-        {kTerminalVt52, "VT52", "DEC", kTerminalVt52, false},
-        {kTerminalVt100, "VT100", "DEC", kTerminalVt100, false},
-        {kTerminalVt102, "VT102", "DEC", kTerminalVt102, false},
-        {kTerminalTty, "TTY", "ISO-8859-1", kTerminalTty, false},
-        {kTerminalWyse50, "TTY", "ISO-8859-1", kTerminalTty, true},
-        {kTerminal3270, "TTY", "ISO-8859-1", kTerminalTty, true},
+        {kTerminalAnsiBbs, "ANSI", "CP437", kTerminalAnsiBbs, ""},
+        {kTerminalAnsi, "ANSI", "CP437", kTerminalAnsiBbs, "read back as ANSI-BBS"},
+        {kTerminalAvatar, "AVATAR", "CP437", kTerminalAvatar, ""},
+        {kTerminalVt52, "VT52", "DEC", kTerminalVt52, ""},
+        {kTerminalVt100, "VT100", "DEC", kTerminalVt100, ""},
+        {kTerminalVt102, "VT102", "DEC", kTerminalVt102, ""},
+        {kTerminalTty, "TTY", "ISO-8859-1", kTerminalTty, ""},
+        {kTerminalWyse50, "TTY", "ISO-8859-1", kTerminalTty, "terminal Wyse 50 has no Qodem emulation"},
+        {kTerminal3270, "TTY", "ISO-8859-1", kTerminalTty, "terminal 3270/950 has no Qodem emulation"},
     };
     for (const Case& c : cases) {
         WideEntry e;
@@ -316,9 +316,12 @@ TEST(QodemWrite, DosTerminalsBecomeQodemEmulationsAndComeBack) {
                   std::string::npos)
             << TerminalName(c.terminal) << "\n"
             << w.bytes;
-        EXPECT_EQ(HasNoteContaining(w.notes, "has no Qodem emulation", 0), c.noted) << TerminalName(c.terminal);
-        EXPECT_EQ(HasNoteContaining(w.notes, "terminal", 0), c.noted)
-            << "no other note about the terminal: " << AllNotes(w.notes);
+        if (*c.note) {
+            EXPECT_TRUE(HasNoteContaining(w.notes, c.note, 0)) << TerminalName(c.terminal) << "\n" << AllNotes(w.notes);
+            EXPECT_EQ(w.notes.size(), 1u) << AllNotes(w.notes);
+        } else {
+            EXPECT_TRUE(w.notes.empty()) << TerminalName(c.terminal) << "\n" << AllNotes(w.notes);
+        }
         WideEntry back = Read(w.bytes).entries.at(0);
         EXPECT_EQ(back.terminalCode, c.back) << TerminalName(c.terminal);
         EXPECT_EQ(Extra(back, "qodem.emulation"), "<absent>") << TerminalName(c.terminal);
