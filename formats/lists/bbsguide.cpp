@@ -88,21 +88,18 @@ private:
     bool quotedDone_ = false;
 };
 
-enum Column { kName, kAddress, kPort, kSysop, kLocation, kSoftware, kWeb, kColumnCount };
+enum Column { kName, kAddress, kPort, kSshPort, kModem, kNewLogin, kSysop, kLocation, kSoftware, kWeb, kColumnCount };
 
 struct ColumnName {
     Column column;
     const char* header;
 };
-// The names third parties report; the port column under two names.
-constexpr std::array<ColumnName, 8> kColumns = {{{kName, "bbsName"},
-                                                 {kAddress, "TelnetAddress"},
-                                                 {kPort, "bbsPort"},
-                                                 {kPort, "TelnetPort"},
-                                                 {kSysop, "bbsSysop"},
-                                                 {kLocation, "location"},
-                                                 {kSoftware, "software"},
-                                                 {kWeb, "WebAddress"}}};
+// The names third parties report (case is ignored); the port column under
+// two names.
+constexpr ColumnName kColumns[] = {{kName, "bbsName"},      {kAddress, "TelnetAddress"}, {kPort, "bbsPort"},
+                                   {kPort, "TelnetPort"},   {kSshPort, "sshPort"},       {kModem, "Modem"},
+                                   {kNewLogin, "newLogin"}, {kSysop, "bbsSysop"},        {kLocation, "location"},
+                                   {kSoftware, "software"}, {kWeb, "WebAddress"}};
 
 struct Header {
     std::array<int, kColumnCount> index;
@@ -173,9 +170,17 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
         }
         e.address = address;
         e.connection = "telnet";
+        std::string_view modem = column(kModem);
+        // A board reached only by its dial-up number is a modem entry.
+        const bool modemOnly = e.address.empty() && !modem.empty();
+        if (modemOnly) {
+            e.address.assign(modem);
+            e.connection = "modem";
+            port = {};
+        }
         if (e.address.empty()) {
             if (!damage.empty()) lineNote(ListNote::kFileNote, line, damage);
-            lineNote(ListNote::kFileNote, line, "\"" + e.name + "\" has no telnet address; skipped");
+            lineNote(ListNote::kFileNote, line, "\"" + e.name + "\" has no telnet address or modem number; skipped");
             continue;
         }
         const size_t index = result.entries.size();
@@ -193,12 +198,16 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
                 e.extras.emplace_back("bbsguide.port", std::string(port));
             }
         }
+        // What a user reads before calling goes to the comment, which every
+        // list has: the new-user login too, and a dial-up number beside the
+        // telnet address.
         std::string comment;
-        const std::pair<Column, const char*> parts[] = {
-            {kSysop, "Sysop"}, {kLocation, "Location"}, {kSoftware, "Software"}, {kWeb, "Web"}};
+        const std::pair<Column, const char*> parts[] = {{kSysop, "Sysop"},        {kLocation, "Location"},
+                                                        {kSoftware, "Software"},  {kWeb, "Web"},
+                                                        {kNewLogin, "New login"}, {kModem, "Modem"}};
         for (const auto& [c, label] : parts) {
             std::string_view v = column(c);
-            if (v.empty()) continue;
+            if (v.empty() || (c == kModem && modemOnly)) continue;
             comment += (comment.empty() ? "" : "; ") + std::string(label) + ": " + std::string(v);
         }
         e.comment = std::move(comment);
@@ -210,7 +219,25 @@ ListReadResult ParseBbsGuide(std::string_view bytes) {
             if (known || v.empty() || header.names[i].empty()) continue;
             e.extras.emplace_back(std::string(kPrefix) + header.names[i], std::string(v));
         }
+        // The SSH port is a second way in: an entry of its own, named as the
+        // Guide's own syncterm.lst names it.
+        std::string_view ssh = column(kSshPort);
+        uint32_t sshPort = 0;
+        const bool hasSsh = !ssh.empty() && !modemOnly;
+        if (hasSsh && (!ParsePortDigits(ssh, sshPort) || sshPort == 0)) {
+            lineNote(index, line, "SSH port \"" + std::string(ssh) + "\" is no port number; kept as text");
+            e.extras.emplace_back(std::string(kPrefix) + "sshPort", std::string(ssh));
+            sshPort = 0;
+        }
         result.entries.push_back(std::move(e));
+        if (sshPort) {
+            WideEntry second = result.entries.back();
+            second.name += " (SSH)";
+            second.connection = "ssh";
+            second.port = sshPort;
+            std::erase_if(second.extras, [](const auto& kv) { return kv.first == "bbsguide.port"; });
+            result.entries.push_back(std::move(second));
+        }
     }
     lineNotes.Close(result.notes);
     result.ok = true;

@@ -1,5 +1,6 @@
 #include "formats/lists/listutil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -202,7 +203,7 @@ void LineNoteCap::Close(std::vector<ListNote>& notes) const {
         Note(notes, ListNote::kFileNote, std::to_string(count_ - kMax) + " more notes about single lines left out");
 }
 
-std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud) {
+std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud, bool listHasTerminal) {
     const WideEntry fresh;
     std::string lost;
     auto add = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
@@ -212,16 +213,19 @@ std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud) {
     }
     char buf[8];
     if (e.protocolCode != fresh.protocolCode) add(std::string("protocol ") + ProtocolDisplayName(e.protocolCode, buf));
-    if (e.terminalCode != fresh.terminalCode) add(std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf));
+    if (!listHasTerminal && e.terminalCode != fresh.terminalCode)
+        add(std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf));
     if (e.prefixCode != fresh.prefixCode) add("dialing prefix " + std::to_string(e.prefixCode + 1));
     if (e.options != fresh.options) add("terminal options");
     return lost;
 }
 
-std::string ForeignExtras(const WideEntry& e, std::string_view prefix) {
+std::string ForeignExtras(const WideEntry& e, std::string_view prefix,
+                          std::initializer_list<std::string_view> understood) {
     std::string keys;
     for (const auto& [key, value] : e.extras) {
         if (key.compare(0, prefix.size(), prefix) == 0) continue;
+        if (std::find(understood.begin(), understood.end(), key) != understood.end()) continue;
         keys += (keys.empty() ? "" : ", ") + key;
     }
     return keys;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,12 +112,15 @@ private:
 };
 
 // What a list without DOS settings cannot keep of an entry: the baud rate
-// (unless the list has one), protocol, terminal, dialing prefix and terminal
-// options, when they differ from a new entry's.  Empty when nothing is lost.
-std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud);
+// (unless the list has one), protocol, terminal (unless the list has one),
+// dialing prefix and terminal options, when they differ from a new entry's.
+// Empty when nothing is lost.
+std::string DosSettingsWithoutPlace(const WideEntry& e, bool listHasBaud, bool listHasTerminal = false);
 // The keys among `extras` that belong to another list format than `prefix`
-// ("syncterm." ...): a writer cannot keep them.  Empty when there are none.
-std::string ForeignExtras(const WideEntry& e, std::string_view prefix);
+// ("syncterm." ...): a writer cannot keep them, apart from the keys it
+// `understood` and wrote in its own terms.  Empty when there are none.
+std::string ForeignExtras(const WideEntry& e, std::string_view prefix,
+                          std::initializer_list<std::string_view> understood = {});
 
 // Every field and every extra equal, in the same order.
 bool SameEntry(const WideEntry& a, const WideEntry& b);

@@ -8,6 +8,7 @@
 
 #include "formats/lists/listutil.h"
 #include "formats/lists/lists.h"
+#include "formats/lists/syncterm_ini.h"
 #include "model/wideconvert.h"
 
 namespace {
@@ -53,7 +54,6 @@ constexpr const char* kParities[] = {"none", "even", "odd", "mark", "space"};
 // Qodem's values of a new entry, for the settings kept as extras.
 constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {{"tagged", "false"},
                                                                        {"doorway", "config"},
-                                                                       {"emulation", "X_UTF8"},
                                                                        {"quicklearn", "false"},
                                                                        {"use_modem_cfg", "true"},
                                                                        {"use_default_toggles", "true"},
@@ -65,6 +65,45 @@ constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {{"tagged"
                                                                        {"translate_8bit_filename", ""},
                                                                        {"translate_unicode_filename", ""},
                                                                        {"keybindings_filename", ""}};
+
+// The DOS terminals Qodem emulates, and the emulation a DOS entry's terminal
+// becomes.  ANSI-BBS and plain ANSI are both Qodem's ANSI (which draws code
+// page 437, as a BBS expects); ANSI read back is ANSI-BBS, the one boards use.
+struct TerminalMatch {
+    uint8_t terminal;
+    const char* emulation;
+};
+constexpr TerminalMatch kTerminals[] = {
+    {kTerminalAnsiBbs, "ANSI"}, {kTerminalAnsi, "ANSI"},   {kTerminalAvatar, "AVATAR"}, {kTerminalTty, "TTY"},
+    {kTerminalVt52, "VT52"},    {kTerminalVt100, "VT100"}, {kTerminalVt102, "VT102"}};
+// Qodem's emulations without a DOS terminal, and the DOS terminal nearest to
+// each: the xterm and Linux consoles and VT220 speak VT102's codes and more;
+// the 8-bit machines' and the debug view have no DOS kin, and a DOS program
+// shows them best undecoded.  The emulation itself stays among the extras.
+constexpr TerminalMatch kNearest[] = {{kTerminalVt102, "VT220"}, {kTerminalVt102, "LINUX"},  {kTerminalVt102, "L_UTF8"},
+                                      {kTerminalVt102, "XTERM"}, {kTerminalVt102, "X_UTF8"}, {kTerminalTty, "PETSCII"},
+                                      {kTerminalTty, "ATASCII"}, {kTerminalTty, "DEBUG"}};
+constexpr std::string_view kQodemDefaultEmulation = "X_UTF8";
+
+// Qodem's emulation of a DOS terminal, or nullptr when it has none.
+const char* EmulationOf(uint8_t terminal) {
+    for (const TerminalMatch& m : kTerminals)
+        if (m.terminal == terminal) return m.emulation;
+    return nullptr;
+}
+uint8_t TerminalOf(std::string_view emulation) {
+    for (const TerminalMatch& m : kTerminals)
+        if (emulation == m.emulation) return m.terminal;
+    for (const TerminalMatch& m : kNearest)
+        if (emulation == m.emulation) return m.terminal;
+    return kTerminalVt102;
+}
+
+// SyncTERM's FlowControl values, in the order its enum reads them, and what
+// each is as Qodem's two switches.
+constexpr std::array<const char*, 4> kFlowNames = {"RTSCTS", "XONXOFF", "RTSCTS_XONXOFF", "None"};
+constexpr bool kFlowXon[] = {false, true, true, false};
+constexpr bool kFlowRts[] = {true, false, true, false};
 
 // The codepage an emulation sets when the entry names none.
 const char* DefaultCodepage(std::string_view emulation) {
@@ -119,6 +158,7 @@ struct Reader {
         // A new entry of Qodem's: a modem entry at 115200 baud, 8-N-1.
         e.connection = "modem";
         e.baudCode = kBaud115200;
+        e.terminalCode = TerminalOf(kQodemDefaultEmulation);
         portSet = false;
         hasNotes = false;
     }
@@ -206,6 +246,7 @@ void Reader::Emulation(std::string_view value, size_t line) {
         }
     if (!found) LineNoteAt(Index(), line, "emulation \"" + std::string(value) + "\" read as VT102, as Qodem does");
     SetExtra("emulation", em);
+    Current().terminalCode = TerminalOf(em);
     EraseExtra("codepage");  // the emulation sets its own codepage
 }
 
@@ -378,11 +419,19 @@ void Reader::Finish() {
     auto& x = Current().extras;
     // A setting at Qodem's default says nothing the writer would not write anyway.
     const std::string* emulation = ExtraOf(Current(), "qodem.emulation");
-    const std::string_view codepage = DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8");
+    const std::string_view em = emulation ? std::string_view(*emulation) : kQodemDefaultEmulation;
+    const std::string_view codepage = DefaultCodepage(em);
+    // The terminal code says the emulation when the writer would give the
+    // same one back; the others (X_UTF8, Qodem's default, among them) are kept.
+    const char* said = EmulationOf(Current().terminalCode);
+    if (!emulation && !(said && em == said)) {
+        x.emplace_back(std::string(kPrefix) + "emulation", std::string(em));
+    }
     x.erase(std::remove_if(x.begin(), x.end(),
                            [&](const auto& kv) {
                                std::string_view k = std::string_view(kv.first).substr(kPrefix.size());
                                if (k == "codepage") return kv.second == codepage;
+                               if (k == "emulation") return said && kv.second == said;
                                for (const auto& [key, value] : kDefaults)
                                    if (k == key) return kv.second == value;
                                return false;
@@ -612,13 +661,26 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
         w.PutExtra(e, "tagged", "false");
         w.PutExtra(e, "doorway", "config");
         w.Put("method", method);
-        const std::string* emulation = ExtraOf(e, "qodem.emulation");
-        w.Put("emulation", emulation ? std::string_view(*emulation) : "X_UTF8");
-        w.PutExtra(e, "codepage", DefaultCodepage(emulation ? std::string_view(*emulation) : "X_UTF8"));
+        // Qodem's own emulation when the entry came from Qodem, else the one
+        // of its DOS terminal; a terminal Qodem does not emulate is shown
+        // undecoded (TTY) and said, rather than given Qodem's xterm default.
+        const std::string* kept = ExtraOf(e, "qodem.emulation");
+        const char* emulation = kept ? kept->c_str() : EmulationOf(e.terminalCode);
+        if (!emulation) {
+            char buf[8];
+            emulation = "TTY";
+            Note(w.notes, i,
+                 std::string("terminal ") + TerminalDisplayName(e.terminalCode, buf) +
+                     " has no Qodem emulation; written as TTY");
+        }
+        if (!kept && e.terminalCode == kTerminalAnsi)
+            Note(w.notes, i, "terminal ANSI written as Qodem's ANSI, which is read back as ANSI-BBS");
+        w.Put("emulation", emulation);
+        w.PutExtra(e, "codepage", DefaultCodepage(emulation));
         w.PutExtra(e, "quicklearn", "false");
         w.PutExtra(e, "use_modem_cfg", "true");
 
-        std::string lost = DosSettingsWithoutPlace(e, true);
+        std::string lost = DosSettingsWithoutPlace(e, true, true);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         int32_t rate = BaudRateOf(e.baudCode);
         const std::string* fast = ExtraOf(e, "qodem.baud");
@@ -649,8 +711,16 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
             lose("stop bits 1.5");
         else if (e.stopBitsCode > kStopBits2)
             lose("stop bits #" + std::to_string(e.stopBitsCode));
-        w.PutExtra(e, "xonxoff", "false");
-        w.PutExtra(e, "rtscts", "true");
+        // Qodem's own switches, else SyncTERM's flow control said as them.
+        const std::string* flow = ExtraOf(e, "syncterm.FlowControl");
+        if (flow && !ExtraOf(e, "qodem.xonxoff") && !ExtraOf(e, "qodem.rtscts")) {
+            const size_t f = static_cast<size_t>(syncterm::ParseEnum(*flow, kFlowNames, 0));
+            w.Put("xonxoff", kFlowXon[f] ? "true" : "false");
+            w.Put("rtscts", kFlowRts[f] ? "true" : "false");
+        } else {
+            w.PutExtra(e, "xonxoff", "false");
+            w.PutExtra(e, "rtscts", "true");
+        }
         w.PutExtra(e, "lock_dte_baud", "true");
         w.Put("times_on", std::to_string(e.totalCalls));
         w.PutExtra(e, "use_default_toggles", "true");
@@ -687,7 +757,7 @@ ListWriteResult WriteQodem(const std::vector<WideEntry>& entries) {
             if (KeyRank(k) == std::size(kKeys)) unknown += (unknown.empty() ? "" : ", ") + key;
         }
         if (!unknown.empty()) Note(w.notes, i, "Qodem has no keys for the settings " + unknown);
-        std::string foreign = ForeignExtras(e, kPrefix);
+        std::string foreign = ForeignExtras(e, kPrefix, {"syncterm.FlowControl"});
         if (!foreign.empty()) Note(w.notes, i, "no place in Qodem for the settings " + foreign);
     }
     result.ok = true;

@@ -1,5 +1,6 @@
 // SyncTERM's syncterm.lst: one INI section per entry, read by the rules of
 // SyncTERM's INI library and written the way SyncTERM writes it.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "formats/lists/listutil.h"
 #include "formats/lists/syncterm_ini.h"
 #include "formats/lists/lists.h"
+#include "model/codepage.h"
 #include "model/wideconvert.h"
 
 namespace {
@@ -43,6 +45,37 @@ constexpr int kSsh = 5;
 constexpr std::array<const char*, 3> kParities = {"None", "Even", "Odd"};
 
 // ---- Reading
+
+// A name or value as UTF-8: the bytes that are no UTF-8 are characters of
+// code page 437, in which SyncTERM draws them (and in which the writer puts
+// the texts that code page holds).  True when `text` changed.
+bool DecodeStored(std::string& text) {
+    size_t i = 0;
+    uint32_t ch = 0;
+    while (i < text.size()) {
+        if (static_cast<uint8_t>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = Utf8SequenceAt(text, i, ch);
+        if (n == 0) break;
+        i += n;
+    }
+    if (i == text.size()) return false;
+    std::string out(text, 0, i);
+    while (i < text.size()) {
+        size_t n = Utf8SequenceAt(text, i, ch);
+        if (n) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            out += DecodeCodePage(&text[i], 1, CodePage::Cp437);
+            ++i;
+        }
+    }
+    text = std::move(out);
+    return true;
+}
 
 uint64_t NameHash(std::string_view s) {
     uint64_t h = 14695981039346656037ull;
@@ -104,9 +137,18 @@ struct Reader {
     void LineNoteAt(size_t entry, size_t line, std::string_view text) { lineNotes.Add(notes, entry, line, text); }
     size_t Index() const { return current ? entries.size() - 1 : ListNote::kFileNote; }
 
+    // The entry's extras while its keys are read: one vector that keeps its
+    // room from entry to entry, moved into the entry at its end in one block
+    // of the exact size, so that 100,000 entries do not each keep room for
+    // settings they do not have.
+    std::vector<std::pair<std::string, std::string>> extras;
+
     void Finish() {
         if (!current) return;
         WideEntry& e = *current;
+        e.extras.reserve(extras.size());
+        for (auto& kv : extras) e.extras.push_back(std::move(kv));
+        extras.clear();
         if (!connectionSeen) e.connection = "ssh";
         if (beDumb) {
             if (e.connection != "raw") Note(notes, Index(), "BeDumb=true makes this a Raw connection, as in SyncTERM");
@@ -115,7 +157,10 @@ struct Reader {
         current = nullptr;
     }
 
-    void Header(std::string_view name, size_t line) {
+    void Header(std::string_view stored, size_t line) {
+        std::string decoded(stored);
+        DecodeStored(decoded);
+        const std::string_view name = decoded;
         Finish();
         inRoot = false;
         seen = 0;
@@ -130,13 +175,14 @@ struct Reader {
         entries.emplace_back();
         current = &entries.back();
         current->name.assign(name);
-        current->extras.reserve(24);
         current->connection = "ssh";
-        if (name.size() > kNameMax)
+        if (stored.size() > kNameMax) {
+            std::string shown(stored.substr(0, kNameMax));
+            DecodeStored(shown);
             Note(notes, Index(),
                  "the name \"" + std::string(name) +
-                     "\" is longer than the 30 bytes SyncTERM keeps; SyncTERM shows \"" +
-                     std::string(name.substr(0, kNameMax)) + "\"");
+                     "\" is longer than the 30 bytes SyncTERM keeps; SyncTERM shows \"" + shown + "\"");
+        }
     }
 
     void Key(std::string_view key, std::string value, size_t line);
@@ -189,7 +235,7 @@ void ReadLastConnected(Reader& r, WideEntry& e, std::string& value, size_t line)
             std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.hour, t.minute, t.second);
             // First among the extras, where the writer's LastConnected line
             // puts it back when the list is read again.
-            e.extras.emplace(e.extras.begin(), kTimeExtra, clock);
+            r.extras.emplace(r.extras.begin(), kTimeExtra, clock);
         }
     } else if (!IsNeverText(value)) {
         r.LineNoteAt(r.Index(), line, "LastConnected \"" + value + "\" is no date SyncTERM reads; read as never");
@@ -320,7 +366,7 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
             LineNoteAt(Index(), line, "the key " + std::string(spelling) + " is not SyncTERM's; skipped");
             return;
         }
-        for (const auto& kv : e.extras)
+        for (const auto& kv : extras)
             if (EqualsNoCase(std::string_view(kv.first).substr(kPrefix.size()), spelling)) return;
     }
     if (value.size() > kValueMax) {
@@ -329,6 +375,7 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
                    "the value of " + std::string(spelling) +
                        " is longer than the 1,023 bytes SyncTERM reads; the rest is dropped");
     }
+    DecodeStored(value);
     if (value.empty()) {  // an empty value is no value: the default applies
         if (rule && rule->handle == ReadConnectionType) connectionSeen = true;
         return;
@@ -340,13 +387,83 @@ void Reader::Key(std::string_view key, std::string value, size_t line) {
     std::string name;
     name.reserve(kPrefix.size() + spelling.size());
     name.append(kPrefix).append(spelling);
-    e.extras.emplace_back(std::move(name), std::move(value));
+    extras.emplace_back(std::move(name), std::move(value));
 }
 
 // ---- Writing
 
+// SyncTERM keeps a name or comment as the bytes it read and draws each byte
+// as a glyph of its screen font, code page 437 unless the entry picks
+// another: UTF-8 shows as two or three wrong glyphs a character.  So a text
+// that code page 437 holds is written in it; a text it does not hold stays
+// UTF-8 (nothing is lost, and it is said).  Our own reader takes the bytes
+// that are no UTF-8 as code page 437, so a text is written in 437 only when
+// its bytes do not also read as UTF-8 of other characters.
+struct Stored {
+    std::string bytes;
+    bool utf8 = true;  // false: code page 437 bytes
+    std::string why;   // what the user is told ("" when nothing)
+};
+
+// SyncTERM's reader takes byte 0xFF as the end of the file: a value never
+// holds one.
+constexpr char kEndByte = '\xFF';
+
+Stored StoredText(std::string_view text) {
+    Stored s;
+    bool ascii = true;
+    for (char c : text) ascii &= static_cast<uint8_t>(c) < 0x80;
+    if (ascii) {
+        s.bytes.assign(text);
+        return s;
+    }
+    size_t missing = 0;
+    std::string cp437 = EncodeCodePage(text, CodePage::Cp437, &missing);
+    bool readsAsUtf8 = false;
+    uint32_t ch = 0;
+    for (size_t i = 0; i < cp437.size() && !readsAsUtf8; ++i) readsAsUtf8 = Utf8SequenceAt(cp437, i, ch) > 1;
+    bool validUtf8 = true;
+    for (size_t i = 0; i < text.size() && validUtf8;) {
+        size_t n = Utf8SequenceAt(text, i, ch);
+        validUtf8 = n > 0;
+        i += n;
+    }
+    if (!validUtf8) {
+        // Bytes a reader passed on as they were: written as they came.
+        s.bytes.assign(text);
+        s.utf8 = false;
+    } else if (missing) {
+        s.bytes.assign(text);
+        s.why = "characters that code page 437 lacks: written as UTF-8, which SyncTERM shows as other characters";
+    } else if (readsAsUtf8) {
+        s.bytes.assign(text);
+        s.why =
+            "its code page 437 bytes would read back as other characters: written as UTF-8, which SyncTERM shows "
+            "as other characters";
+    } else {
+        s.bytes = std::move(cp437);
+        s.utf8 = false;
+    }
+    if (s.bytes.find(kEndByte) != std::string::npos) {
+        for (char& c : s.bytes)
+            if (c == kEndByte) c = ' ';
+        s.why += std::string(s.why.empty() ? "" : "; ") +
+                 "no-break spaces written as blanks (SyncTERM's reader stops at their byte, 0xFF)";
+    }
+    return s;
+}
+
+// The longest start of `s` within `max` bytes that cuts no character.
+size_t CutStored(std::string_view s, size_t max, bool utf8) { return utf8 ? Utf8Cut(s, max) : std::min(s.size(), max); }
+
+// A stored text as the user reads it in a note.
+std::string Shown(std::string_view bytes, bool utf8) {
+    return utf8 ? std::string(bytes) : DecodeCodePage(bytes.data(), bytes.size(), CodePage::Cp437);
+}
+
 struct NameChange {
-    std::string name;
+    std::string name;  // as written: code page 437 bytes or UTF-8
+    bool utf8 = true;
     std::string why;
 };
 
@@ -358,7 +475,7 @@ void AddWhy(std::string& why, const char* reason) {
 // The section name SyncTERM reads back as this entry's name: within 30 bytes,
 // no '|' (SyncTERM's writer splits names there and would update another
 // entry), no control characters, no blanks at the edges.
-std::string SafeName(std::string_view name, std::string& why) {
+std::string SafeName(std::string_view name, bool utf8, std::string& why) {
     std::string s(name);
     for (char& c : s) {
         if (c == '|') {
@@ -372,7 +489,7 @@ std::string SafeName(std::string_view name, std::string& why) {
     std::string_view t = Trim(s);
     if (t.size() != s.size()) AddWhy(why, "blanks at the ends removed");
     if (t.size() > kNameMax) {
-        t = TrimRight(t.substr(0, Utf8Cut(t, kNameMax)));
+        t = TrimRight(t.substr(0, CutStored(t, kNameMax, utf8)));
         AddWhy(why, "longer than the 30 bytes SyncTERM keeps");
     }
     return std::string(t);
@@ -384,7 +501,10 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
     taken.insert(std::string(kReservedName));
     std::vector<bool> keeps(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
-        out[i].name = SafeName(entries[i].name, out[i].why);
+        Stored stored = StoredText(entries[i].name);
+        out[i].utf8 = stored.utf8;
+        out[i].why = std::move(stored.why);
+        out[i].name = SafeName(stored.bytes, stored.utf8, out[i].why);
         if (!out[i].name.empty() && taken.insert(Lower(out[i].name)).second) keeps[i] = true;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -400,7 +520,8 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
         }
         for (uint64_t n = 1;; ++n) {
             std::string suffix = n == 1 ? "" : " (" + std::to_string(n) + ")";
-            std::string candidate(TrimRight(std::string_view(base).substr(0, Utf8Cut(base, kNameMax - suffix.size()))));
+            std::string candidate(
+                TrimRight(std::string_view(base).substr(0, CutStored(base, kNameMax - suffix.size(), out[i].utf8))));
             candidate += suffix;
             if (taken.insert(Lower(candidate)).second) {
                 out[i].name = candidate;
@@ -432,15 +553,19 @@ struct Writer {
     // value has blanks at its ends or control characters.  A value SyncTERM
     // would cut is cut here, and so is one whose line would not fit SyncTERM's
     // line buffer.
-    void Key(std::string_view key, std::string_view value) {
-        if (value.empty()) return;
+    void Key(std::string_view key, std::string_view text) {
+        if (text.empty()) return;
+        const Stored stored = StoredText(text);
+        if (!stored.why.empty()) Note(notes, index, std::string(key) + ": " + stored.why);
+        std::string_view value = stored.bytes;
+        const bool utf8 = stored.utf8;
         if (size_t nul = value.find('\0'); nul != std::string_view::npos) {
             value = value.substr(0, nul);
             Note(notes, index, std::string(key) + ": the value ends at its NUL byte (SyncTERM stops reading there)");
             if (value.empty()) return;
         }
         if (value.size() > kValueMax) {
-            value = value.substr(0, Utf8Cut(value, kValueMax));
+            value = value.substr(0, CutStored(value, kValueMax, utf8));
             Note(notes, index, std::string(key) + ": cut to the 1,023 bytes SyncTERM reads");
         }
         // The whole line, LF included, must fit the buffer with its NUL.
@@ -454,7 +579,7 @@ struct Writer {
             std::string escaped = Escape(value);
             if (escaped.size() + 2 > room) {
                 size_t n = value.size();
-                while (n > 0 && Escape(value.substr(0, n)).size() + 2 > room) n = Utf8Cut(value, n - 1);
+                while (n > 0 && Escape(value.substr(0, n)).size() + 2 > room) n = CutStored(value, n - 1, utf8);
                 value = value.substr(0, n);
                 escaped = Escape(value);
                 Note(notes, index, std::string(key) + ": cut to fit SyncTERM's line length once escaped");
@@ -466,7 +591,7 @@ struct Writer {
             Line(key, ':', "\"" + escaped + "\"");
         } else {
             if (value.size() > room) {
-                value = value.substr(0, Utf8Cut(value, room));
+                value = value.substr(0, CutStored(value, room, utf8));
                 Note(notes, index, std::string(key) + ": cut to fit SyncTERM's line length");
             }
             Line(key, '=', value);
@@ -564,7 +689,8 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
         const WideEntry& e = entries[i];
         w.index = i;
         if (!names[i].why.empty())
-            Note(w.notes, i, "name \"" + e.name + "\" written as \"" + names[i].name + "\": " + names[i].why);
+            Note(w.notes, i,
+                 "name \"" + e.name + "\" written as \"" + Shown(names[i].name, names[i].utf8) + "\": " + names[i].why);
         if (i > 0) w.out += "\n\n";
         w.out += '[';
         w.out += names[i].name;
@@ -604,7 +730,9 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
         w.Key("Comment", e.comment);
         if (e.address.size() > kAddressMax) Note(w.notes, i, "the address is longer than the 64 bytes SyncTERM uses");
 
-        std::string lost = DosSettingsWithoutPlace(e, false);
+        // A terminal that stands for Qodem's emulation is told once, as that
+        // emulation among the settings SyncTERM has no place for.
+        std::string lost = DosSettingsWithoutPlace(e, false, ExtraOf(e, "qodem.emulation") != nullptr);
         auto lose = [&lost](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
         if (e.dataBitsCode == kDataBits7)
             w.Key("DataBits", "7");
@@ -620,6 +748,14 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
             lose(std::string("parity ") + ParityLetter(e.parityCode));
         if (!e.script.empty()) lose("script " + e.script);
         if (!lost.empty()) Note(w.notes, i, "no place in SyncTERM for: " + lost);
+        // Qodem's two flow-control switches, said as SyncTERM's one key when
+        // the entry has no FlowControl of its own.
+        const std::string* xon = ExtraOf(e, "qodem.xonxoff");
+        const std::string* rts = ExtraOf(e, "qodem.rtscts");
+        if ((xon || rts) && !ExtraOf(e, "syncterm.FlowControl")) {
+            const bool x = xon && *xon == "true", r = !rts || *rts == "true";
+            w.Key("FlowControl", x ? (r ? "RTSCTS_XONXOFF" : "XONXOFF") : (r ? "RTSCTS" : "None"));
+        }
 
         for (const auto& [key, value] : e.extras) {
             if (key.compare(0, kPrefix.size(), kPrefix) != 0 || key == kTimeExtra) continue;
@@ -630,7 +766,7 @@ ListWriteResult WriteSyncTerm(const std::vector<WideEntry>& entries) {
             }
             w.Key(name, value);
         }
-        std::string foreign = ForeignExtras(e, kPrefix);
+        std::string foreign = ForeignExtras(e, kPrefix, {"qodem.xonxoff", "qodem.rtscts"});
         if (!foreign.empty()) Note(w.notes, i, "no place in SyncTERM for the settings " + foreign);
     }
     result.ok = true;

@@ -39,7 +39,6 @@ TEST(QodemRead, EveryKeyGoesToAFieldOrToTheExtras) {
     EXPECT_EQ(e.script, "login.scr");
     const std::pair<const char*, const char*> extras[] = {{"tagged", "true"},
                                                           {"doorway", "mixed"},
-                                                          {"emulation", "ANSI"},
                                                           {"codepage", "CP850"},
                                                           {"quicklearn", "true"},
                                                           {"use_modem_cfg", "false"},
@@ -53,6 +52,7 @@ TEST(QodemRead, EveryKeyGoesToAFieldOrToTheExtras) {
                                                           {"translate_8bit_filename", "8bit.xl"},
                                                           {"translate_unicode_filename", "uni.xl"},
                                                           {"keybindings_filename", "keys.kb"}};
+    EXPECT_EQ(e.terminalCode, kTerminalAnsiBbs) << "emulation=ANSI";
     for (const auto& [key, value] : extras) EXPECT_EQ(Extra(e, std::string("qodem.") + key), value) << key;
     EXPECT_EQ(e.extras.size(), std::size(extras));
     EXPECT_TRUE(r.notes.empty()) << AllNotes(r.notes);
@@ -69,7 +69,11 @@ TEST(QodemRead, AbsentKeysTakeQodemsDefaults) {
     EXPECT_EQ(e.stopBitsCode, 0);
     EXPECT_EQ(e.lastCall, "");
     EXPECT_EQ(e.comment, "");
-    EXPECT_TRUE(e.extras.empty()) << "settings at Qodem's defaults are not kept";
+    // Qodem's default emulation has no DOS terminal: the nearest one, and the
+    // emulation kept beside it; every other default is not kept.
+    EXPECT_EQ(e.terminalCode, kTerminalVt102);
+    ASSERT_EQ(e.extras.size(), 1u) << e;
+    EXPECT_EQ(Extra(e, "qodem.emulation"), "X_UTF8");
     // A method before any port sets the method's port.
     EXPECT_EQ(Only("method=TELNET\n").port, 23u);
     EXPECT_EQ(Only("method=SSH\n").port, 22u);
@@ -105,8 +109,9 @@ TEST(QodemRead, LinesAsQodemsLoaderReadsThem) {
     } methods[] = {{"TELNET", "telnet"}, {"TELNETX", "telnet"}, {"telnet", "local"}, {"bogus", "local"}};
     for (const Method& m : methods)
         EXPECT_EQ(Only(std::string("method=") + m.value + "\n").connection, m.connection) << m.value;
-    EXPECT_EQ(Extra(Only("emulation=ansi\n"), "qodem.emulation"), "ANSI");
-    EXPECT_EQ(Extra(Only("emulation=bogus\n"), "qodem.emulation"), "VT102");
+    EXPECT_EQ(Only("emulation=ansi\n").terminalCode, kTerminalAnsiBbs);
+    EXPECT_EQ(Extra(Only("emulation=ansi\n"), "qodem.emulation"), "<absent>") << "the terminal code says it";
+    EXPECT_EQ(Only("emulation=bogus\n").terminalCode, kTerminalVt102) << "read as VT102, as Qodem does";
     EXPECT_EQ(Extra(Only("codepage=CP437\nemulation=TTY\n"), "qodem.codepage"), "<absent>")
         << "an emulation sets its own codepage";
     EXPECT_EQ(Only("baud=14400\n").baudCode, 11) << "not Qodem's: ignored";
@@ -194,7 +199,7 @@ TEST(QodemWrite, WritesEveryKeyWithKeybindingsLast) {
     EXPECT_EQ(w.bytes,
               "# Qodem Phonebook\n#\n\n"
               "[entry]\nname=Cave\naddress=cave.example.org\nport=23\nusername=\npassword=\ntagged=false\n"
-              "doorway=config\nmethod=TELNET\nemulation=X_UTF8\ncodepage=DEC\nquicklearn=false\nuse_modem_cfg=true\n"
+              "doorway=config\nmethod=TELNET\nemulation=ANSI\ncodepage=CP437\nquicklearn=false\nuse_modem_cfg=true\n"
               "baud=9600\ndata_bits=8\nparity=none\nstop_bits=1\nxonxoff=false\nrtscts=true\nlock_dte_baud=true\n"
               "times_on=3\nuse_default_toggles=true\ntoggles=0\nlast_call=1785888000\n"
               "notes=<<<END\none\ntwo\nEND\n"
@@ -283,6 +288,81 @@ TEST(QodemWrite, LineSettingsAndConnections) {
     }
     WideEntry fast = Only("baud=230400\nkeybindings_filename=\n");
     EXPECT_NE(WriteQodem({fast}).bytes.find("\nbaud=230400\n"), std::string::npos);
+}
+
+TEST(QodemWrite, DosTerminalsBecomeQodemEmulationsAndComeBack) {
+    struct Case {
+        uint8_t terminal;
+        const char* emulation;  // as written
+        const char* codepage;
+        uint8_t back;      // the terminal read back
+        const char* note;  // about the terminal, "" for none
+    } cases[] = {
+        {kTerminalAnsiBbs, "ANSI", "CP437", kTerminalAnsiBbs, ""},
+        {kTerminalAnsi, "ANSI", "CP437", kTerminalAnsiBbs, "read back as ANSI-BBS"},
+        {kTerminalAvatar, "AVATAR", "CP437", kTerminalAvatar, ""},
+        {kTerminalVt52, "VT52", "DEC", kTerminalVt52, ""},
+        {kTerminalVt100, "VT100", "DEC", kTerminalVt100, ""},
+        {kTerminalVt102, "VT102", "DEC", kTerminalVt102, ""},
+        {kTerminalTty, "TTY", "ISO-8859-1", kTerminalTty, ""},
+        {kTerminalWyse50, "TTY", "ISO-8859-1", kTerminalTty, "terminal Wyse 50 has no Qodem emulation"},
+        {kTerminal3270, "TTY", "ISO-8859-1", kTerminalTty, "terminal 3270/950 has no Qodem emulation"},
+    };
+    for (const Case& c : cases) {
+        WideEntry e;
+        e.terminalCode = c.terminal;
+        ListWriteResult w = WriteQodem({e});
+        EXPECT_NE(w.bytes.find(std::string("\nemulation=") + c.emulation + "\ncodepage=" + c.codepage + "\n"),
+                  std::string::npos)
+            << TerminalName(c.terminal) << "\n"
+            << w.bytes;
+        if (*c.note) {
+            EXPECT_TRUE(HasNoteContaining(w.notes, c.note, 0)) << TerminalName(c.terminal) << "\n" << AllNotes(w.notes);
+            EXPECT_EQ(w.notes.size(), 1u) << AllNotes(w.notes);
+        } else {
+            EXPECT_TRUE(w.notes.empty()) << TerminalName(c.terminal) << "\n" << AllNotes(w.notes);
+        }
+        WideEntry back = Read(w.bytes).entries.at(0);
+        EXPECT_EQ(back.terminalCode, c.back) << TerminalName(c.terminal);
+        EXPECT_EQ(Extra(back, "qodem.emulation"), "<absent>") << TerminalName(c.terminal);
+    }
+    // Qodem's emulations without a DOS terminal go back to Qodem unchanged.
+    for (const char* em : {"X_UTF8", "VT220", "PETSCII", "DEBUG"}) {
+        WideEntry e = Only(std::string("emulation=") + em + "\n");
+        EXPECT_NE(WriteQodem({e}).bytes.find(std::string("\nemulation=") + em + "\n"), std::string::npos) << em;
+        // SyncTERM has no emulation to choose: said once, as Qodem's setting.
+        ListWriteResult st = WriteSyncTerm({e});
+        EXPECT_TRUE(HasNoteContaining(st.notes, "qodem.emulation", 0)) << em << "\n" << AllNotes(st.notes);
+        EXPECT_FALSE(HasNoteContaining(st.notes, "terminal", 0)) << em << "\n" << AllNotes(st.notes);
+    }
+}
+
+TEST(QodemWrite, FlowControlCrossesBetweenSyncTermAndQodem) {
+    struct Case {
+        const char* syncterm;  // FlowControl
+        const char* xonxoff;
+        const char* rtscts;
+    } cases[] = {{"RTSCTS", "false", "true"},
+                 {"XONXOFF", "true", "false"},
+                 {"RTSCTS_XONXOFF", "true", "true"},
+                 {"None", "false", "false"}};
+    for (const Case& c : cases) {
+        ListReadResult st = ParseSyncTerm(std::string("[A]\nConnectionType=Telnet\nFlowControl=") + c.syncterm + "\n");
+        ASSERT_EQ(st.entries.size(), 1u);
+        ListWriteResult q = WriteQodem(st.entries);
+        EXPECT_NE(q.bytes.find(std::string("\nxonxoff=") + c.xonxoff + "\nrtscts=" + c.rtscts + "\n"),
+                  std::string::npos)
+            << c.syncterm << "\n"
+            << q.bytes;
+        EXPECT_FALSE(HasNoteContaining(q.notes, "FlowControl")) << AllNotes(q.notes);
+        // And back: Qodem's switches as SyncTERM's one key.
+        ListWriteResult st2 = WriteSyncTerm(Read(q.bytes).entries);
+        ListReadResult again = ParseSyncTerm(st2.bytes);
+        ASSERT_EQ(again.entries.size(), 1u);
+        const std::string flow = Extra(again.entries[0], "syncterm.FlowControl");
+        EXPECT_EQ(flow == "<absent>" ? "RTSCTS" : flow, c.syncterm) << st2.bytes;
+        EXPECT_FALSE(HasNoteContaining(st2.notes, "qodem.")) << AllNotes(st2.notes);
+    }
 }
 
 TEST(QodemWrite, WhatQodemHasNoPlaceForIsNoted) {

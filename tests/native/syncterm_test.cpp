@@ -2,6 +2,8 @@
 // SyncTERM writes it, and every trap of the format handled on purpose.
 #include <set>
 
+#include "model/codepage.h"
+#include "pipeline/convert.h"
 #include "tests/native/list_support.h"
 
 namespace {
@@ -334,8 +336,11 @@ TEST(SyncTermWrite, NamesBecomeUniqueSafeAndShortAndEachChangeIsNoted) {
         {"Two\nLines", "Two Lines", "control characters"},
         {"SyncTERM-System-Cache", "SyncTERM-System-Cache (2)", "reserved"},
         {"", "Entry 9", "empty"},
-        // The cut never splits a character: the \xC3\xA9 would be bytes 30 and 31.
-        {"Twenty-nine bytes of a name. \xC3\xA9t\xC3\xA9", "Twenty-nine bytes of a name.", "30 bytes"},
+        // In code page 437 each character is one byte: 30 of them fit.
+        {"Twenty-nine bytes of a name. \xC3\xA9t\xC3\xA9", "Twenty-nine bytes of a name. \xC3\xA9", "30 bytes"},
+        // Kept as UTF-8 (code page 437 has no Cyrillic), the cut never splits
+        // a character: the \xD0\x9C would be bytes 30 and 31.
+        {"Twenty-nine bytes of a name. \xD0\x9Ct\xD0\x9C", "Twenty-nine bytes of a name.", "30 bytes"},
     };
     std::vector<WideEntry> entries;
     for (const Case& c : cases) {
@@ -349,7 +354,7 @@ TEST(SyncTermWrite, NamesBecomeUniqueSafeAndShortAndEachChangeIsNoted) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(back.entries[i].name, c.written) << c.name;
-        EXPECT_LE(back.entries[i].name.size(), 30u);
+        EXPECT_LE(Utf8Length(back.entries[i].name), 30u) << "one byte a character in code page 437";
         EXPECT_TRUE(seen.insert(std::string(back.entries[i].name)).second);
         if (c.why)
             EXPECT_TRUE(HasNoteContaining(w.notes, c.why, i)) << c.name << "\n" << AllNotes(w.notes);
@@ -382,7 +387,55 @@ TEST(SyncTermWrite, OddNamesAndValuesReadBackUnchanged) {
         entries[i].lastCall = "";
         EXPECT_TRUE(SameEntry(back.entries[i], entries[i])) << back.entries[i] << "\n" << entries[i];
     }
-    EXPECT_TRUE(w.notes.empty()) << AllNotes(w.notes);
+    // Only the Cyrillic name and comment are noted: code page 437 lacks them.
+    for (const ListNote& n : w.notes) {
+        EXPECT_EQ(n.entry, 6u) << n.text;
+        EXPECT_NE(n.text.find("code page 437 lacks"), std::string::npos) << n.text;
+    }
+}
+
+TEST(SyncTermWrite, TextsCodePage437HoldsAreWrittenInItAndReadBack) {
+    struct Case {
+        const char* text;     // name and comment, UTF-8
+        const char* written;  // the name's bytes in the file
+        const char* back;     // read back
+        const char* note;     // "" for none
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x95\x94\xE2\x95\x90", "Caf\x82 \xC9\xCD", "Caf\xC3\xA9 \xE2\x95\x94\xE2\x95\x90", ""},
+        {"\xD0\x9C\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\xB8\xD1\x80", "code page 437 lacks"},
+        // U+252C U+2502 are 0xC2 0xB3 in code page 437, which is also UTF-8 of
+        // U+00B3: written in code page 437 it would read back as "\xC2\xB3".
+        {"\xE2\x94\xAC\xE2\x94\x82", "\xE2\x94\xAC\xE2\x94\x82", "\xE2\x94\xAC\xE2\x94\x82",
+         "would read back as other"},
+        // A no-break space is 0xFF in code page 437, which ends SyncTERM's read.
+        {"A\xC2\xA0"
+         "B",
+         "A B", "A B", "0xFF"},
+    };
+    for (const Case& c : cases) {
+        WideEntry e;
+        e.name = c.text;
+        e.comment = std::string("Note: ") + c.text;
+        ListWriteResult w = WriteSyncTerm({e});
+        EXPECT_NE(w.bytes.find(std::string("[") + c.written + "]\n"), std::string::npos) << c.text << "\n" << w.bytes;
+        EXPECT_EQ(w.bytes.find('\xFF'), std::string::npos) << c.text;
+        EXPECT_EQ(HasNoteContaining(w.notes, c.note, 0), *c.note != 0) << c.text << "\n" << AllNotes(w.notes);
+        if (*c.note) {
+            EXPECT_TRUE(HasNoteContaining(w.notes, "name", 0)) << AllNotes(w.notes);
+            EXPECT_TRUE(HasNoteContaining(w.notes, "Comment", 0)) << AllNotes(w.notes);
+        } else {
+            EXPECT_TRUE(w.notes.empty()) << AllNotes(w.notes);
+        }
+        // Read back by the format and by the command line's reading, alike.
+        WideEntry back = Only(w.bytes);
+        EXPECT_EQ(back.name, c.back) << c.text;
+        EXPECT_EQ(back.comment, std::string("Note: ") + c.back) << c.text;
+        dialmorph::Entries read;
+        ASSERT_TRUE(dialmorph::Read(*dialmorph::FindType("syncterm"), w.bytes, {}, read).ok());
+        ASSERT_EQ(read.wide.size(), 1u);
+        EXPECT_EQ(read.wide[0].name, c.back) << c.text;
+        EXPECT_EQ(read.wide[0].comment, back.comment) << c.text;
+    }
 }
 
 TEST(SyncTermWrite, PortsAboveSignedRangeReadBackAsWritten) {
