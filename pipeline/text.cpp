@@ -2,6 +2,7 @@
 // actually have is sometimes UTF-16 (saved by a Windows editor) or a file in
 // an old code page; both are turned into UTF-8 here, with a note, instead of
 // leaving the readers to find no entries or the writers to print '?'.
+#include <cstring>
 #include <string>
 
 #include "model/codepage.h"
@@ -110,10 +111,19 @@ bool ListText(std::string_view bytes, CodePage legacy, std::vector<ListNote>& no
         notes.push_back({ListNote::kFileNote, note});
         return true;
     }
-    // Valid UTF-8 is by far the usual case: one pass that finds nothing to do.
+    // Valid UTF-8 is by far the usual case: one pass that finds nothing to do,
+    // eight ASCII bytes at a time.
     size_t i = 0;
     uint32_t ch = 0;
     while (i < bytes.size()) {
+        if (i + 8 <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
