@@ -98,11 +98,11 @@ TEST_F(CliIcyTermTest, TheGuidesListIntoIcyTermAndIcyTermIntoTelixWithAPhoneBook
     std::vector<DirEntry> records = RecordsOf(ReadTelixFile, fon);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_STREQ(records[0].name, "Cave");
-    EXPECT_EQ(records[0].totalCalls, 7);
+    EXPECT_EQ(+records[0].totalCalls, 7);  // a copy: the packed field binds no reference
     EXPECT_STREQ(records[0].lastCall, "260805");
     EXPECT_STREQ(records[1].name, "Dial");
     EXPECT_STREQ(records[1].phone, "555-0100");
-    EXPECT_EQ(records[1].totalCalls, 3);
+    EXPECT_EQ(+records[1].totalCalls, 3);
     // The same board in another case dials the same number.
     PhoneBookReadResult lines = ParsePhoneBook(Text(ReadBytes(pb)));
     ASSERT_EQ(lines.lines.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(CliIcyTermTest, DosDirectoryThroughIcyTermAndBack) {
         const DirEntry& was = before[i];
         EXPECT_STREQ(records[i].name, was.name);
         EXPECT_STREQ(records[i].phone, was.phone);
-        EXPECT_EQ(records[i].totalCalls, was.totalCalls);
+        EXPECT_EQ(+records[i].totalCalls, +was.totalCalls);
         EXPECT_STREQ(records[i].lastCall, was.lastCall);
         EXPECT_EQ(records[i].terminalCode, was.terminalCode);
         EXPECT_EQ(records[i].baudCode, was.baudCode);
