@@ -222,6 +222,8 @@ def list_seeds():
                       b"[A Name Much Longer Than Thirty Bytes|x]\n\tLastConnected=08/05/94 10:00\n!eof\n[C]\n")
     write(t, "dates", b"[D]\nLastConnected=Wed, 05 Aug 2026 13:01:02 +0000\n[E]\nLastConnected=20260805T130102\n"
                       b"[F]\nLastConnected=Wed Aug  5 13:01:02 2026\nAdded=05.08.26\nBeDumb=yes\n")
+    write(t, "cut-into-437", ("[" + "\u2580" * 10 + "\u20ac]\n\tAddress=x\n").encode())
+    write(t, "cut-at-no-break-spaces", ("[" + "\u2580" * 4 + "\u00a0" * 20 + "\u20ac]\n\tAddress=x\n").encode())
     write(t, "encrypted", b"; Encrypted INI File, Algorithm: AES-256 00\n\x00\x10" + bytes(range(16)))
     write(t, "empty", b"")
     t = "qodem_fuzz"

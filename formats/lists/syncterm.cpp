@@ -456,6 +456,17 @@ Stored StoredText(std::string_view text) {
 // The longest start of `s` within `max` bytes that cuts no character.
 size_t CutStored(std::string_view s, size_t max, bool utf8) { return utf8 ? Utf8Cut(s, max) : std::min(s.size(), max); }
 
+// A UTF-8 text cut because it held characters code page 437 lacks may hold
+// none once cut; read back, it would then be written in 437.  It is written
+// so at once, so that a list written, read and written again is the same.
+void Settle(std::string& bytes, bool& utf8) {
+    if (!utf8) return;
+    Stored s = StoredText(bytes);
+    if (s.utf8) return;
+    bytes = std::move(s.bytes);
+    utf8 = false;
+}
+
 // A stored text as the user reads it in a note.
 std::string Shown(std::string_view bytes, bool utf8) {
     return utf8 ? std::string(bytes) : DecodeCodePage(bytes.data(), bytes.size(), CodePage::Cp437);
@@ -505,6 +516,17 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
         out[i].utf8 = stored.utf8;
         out[i].why = std::move(stored.why);
         out[i].name = SafeName(stored.bytes, stored.utf8, out[i].why);
+        if (out[i].utf8) {
+            // Cut, the rest may be all code page 437: then the name is made
+            // anew from what a reader will take from it (see Settle), so that
+            // it is the same when written again.
+            Stored rest = StoredText(out[i].name);
+            if (!rest.utf8) {
+                Stored again = StoredText(DecodeCodePage(rest.bytes.data(), rest.bytes.size(), CodePage::Cp437));
+                out[i].utf8 = again.utf8;
+                out[i].name = SafeName(again.bytes, again.utf8, out[i].why);
+            }
+        }
         if (!out[i].name.empty() && taken.insert(Lower(out[i].name)).second) keeps[i] = true;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -523,8 +545,11 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
             std::string candidate(
                 TrimRight(std::string_view(base).substr(0, CutStored(base, kNameMax - suffix.size(), out[i].utf8))));
             candidate += suffix;
+            bool utf8 = out[i].utf8;
+            Settle(candidate, utf8);
             if (taken.insert(Lower(candidate)).second) {
                 out[i].name = candidate;
+                out[i].utf8 = utf8;
                 break;
             }
         }
@@ -555,10 +580,24 @@ struct Writer {
     // line buffer.
     void Key(std::string_view key, std::string_view text) {
         if (text.empty()) return;
-        const Stored stored = StoredText(text);
+        const size_t notesBefore = notes.size();
+        Stored stored = StoredText(text);
         if (!stored.why.empty()) Note(notes, index, std::string(key) + ": " + stored.why);
         std::string_view value = stored.bytes;
         const bool utf8 = stored.utf8;
+        // After a cut, the rest may be all code page 437 (see Settle): it is
+        // then written from what a reader will take from it, as it will be
+        // when written again.  True when that was done.
+        auto settle = [&] {
+            if (!utf8) return false;
+            Stored rest = StoredText(value);
+            if (rest.utf8) return false;
+            const std::string again = DecodeCodePage(rest.bytes.data(), rest.bytes.size(), CodePage::Cp437);
+            notes.resize(notesBefore);
+            Note(notes, index, std::string(key) + ": cut; what is left fits code page 437 and is written in it");
+            Key(key, again);
+            return true;
+        };
         if (size_t nul = value.find('\0'); nul != std::string_view::npos) {
             value = value.substr(0, nul);
             Note(notes, index, std::string(key) + ": the value ends at its NUL byte (SyncTERM stops reading there)");
@@ -567,6 +606,7 @@ struct Writer {
         if (value.size() > kValueMax) {
             value = value.substr(0, CutStored(value, kValueMax, utf8));
             Note(notes, index, std::string(key) + ": cut to the 1,023 bytes SyncTERM reads");
+            if (settle()) return;
         }
         // The whole line, LF included, must fit the buffer with its NUL.
         const size_t keyWidth = key.size() < 15 ? 15 : key.size();
@@ -581,6 +621,7 @@ struct Writer {
                 size_t n = value.size();
                 while (n > 0 && Escape(value.substr(0, n)).size() + 2 > room) n = CutStored(value, n - 1, utf8);
                 value = value.substr(0, n);
+                if (settle()) return;
                 escaped = Escape(value);
                 Note(notes, index, std::string(key) + ": cut to fit SyncTERM's line length once escaped");
                 if (!NeedsLiteral(value)) {
@@ -593,6 +634,7 @@ struct Writer {
             if (value.size() > room) {
                 value = value.substr(0, CutStored(value, room, utf8));
                 Note(notes, index, std::string(key) + ": cut to fit SyncTERM's line length");
+                if (settle()) return;
             }
             Line(key, '=', value);
         }

@@ -502,6 +502,26 @@ TEST(SyncTermWrite, HugeListRoundTrips) {
     EXPECT_TRUE(r.notes.empty());
 }
 
+// A name or value cut because it held a character code page 437 lacks may be
+// all 437 once cut: written so at once, a list written, read and written
+// again is the same (found by the fuzzer).
+TEST(SyncTermWrite, ATextThatFitsCodePage437OnceCutIsWrittenTheSameTwice) {
+    std::string blocks;
+    for (int i = 0; i < 12; ++i) blocks += "\xE2\x96\x80";  // U+2580, 0xDF in code page 437
+    WideEntry e;
+    e.name = blocks + "\xE2\x82\xAC";  // the euro sign: not in 437
+    e.address = "bbs.example.org";
+    e.connection = "telnet";
+    e.comment = std::string(1020, 'x') + "\xE2\x96\x80\xE2\x82\xAC";
+    const ListWriteResult first = WriteSyncTerm({e});
+    ASSERT_TRUE(first.ok);
+    const ListReadResult back = ParseSyncTerm(first.bytes);
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.entries.size(), 1u);
+    EXPECT_EQ(back.entries[0].name, blocks.substr(0, 30));
+    EXPECT_EQ(WriteSyncTerm(back.entries).bytes, first.bytes);
+}
+
 TEST(SyncTermDetect, ToldByItsKeys) {
     EXPECT_TRUE(LooksLikeSyncTerm(ListFixture("every_key.lst")));
     EXPECT_TRUE(LooksLikeSyncTerm("\xEF\xBB\xBF[A]\r\n        ConnectionType=Telnet\r\n"));
