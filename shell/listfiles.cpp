@@ -290,6 +290,18 @@ void ReadListFile(HWND owner, const TypeInfo& type) {
         Tell(owner, IDS_READ_LIST, s.message);
         return;
     }
+    if (list.size() == 0) {
+        // A file of another type read as this one gives nothing: say so
+        // rather than show an empty directory as if it were the file.
+        char format[256], text[sizeof fileName + 512];
+        LoadText(IDS_LIST_NO_ENTRIES, format, sizeof format);
+        std::snprintf(text, sizeof text, format, shown, std::string(type.label).c_str());
+        std::string message = text;
+        if (const TypeInfo* looks = dialmorph::TypeByContents(bytes); looks && looks != &type)
+            message += "\n" + Formatted(IDS_LIST_LOOKS_LIKE, std::string(looks->label).c_str());
+        Tell(owner, IDS_READ_LIST, message);
+        return;
+    }
     bytes = std::string();
 
     // Narrowed as the command line narrows a list for a DOS type.

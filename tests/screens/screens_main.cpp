@@ -148,8 +148,7 @@ void CALLBACK DropOpenTypes(HWND, UINT, UINT_PTR timer, DWORD) {
     }
     RECT area;
     GetWindowRect(dialog, &area);
-    if (info.hwndList && GetWindowRect(info.hwndList, &list))
-        UnionRect(&area, &area, &list);
+    if (info.hwndList && GetWindowRect(info.hwndList, &list)) UnionRect(&area, &area, &list);
     HDC screen = GetDC(nullptr);
     const bool ok = SaveArea(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, outPath);
     ReleaseDC(nullptr, screen);

@@ -203,6 +203,21 @@ TEST_F(ListFiles, OpenPathTellsTheListTypeFromTheContents) {
     EXPECT_EQ(DetectFileType(DM_FIXTURES "/e2e_three.fon"), 3u);
 }
 
+// A file of another type opened as a list gives no empty directory but a word
+// on what its contents look like.
+TEST_F(ListFiles, ADirectoryOpenedAsAListIsRefusedWithWhatItLooksLike) {
+    ModalDriver driver;
+    driver.AnswerMessage("Read List");
+    EXPECT_FALSE(OpenPath(owner_, DM_FIXTURES "/e2e_three.fon", OpenIndexOf(dialmorph::FindType("syncterm"))));
+    ASSERT_TRUE(driver.AllDone());
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_NE(driver.messages[0].find("No entries were found in e2e_three.fon reading it as SyncTERM"),
+              std::string::npos)
+        << driver.messages[0];
+    EXPECT_NE(driver.messages[0].find("look like Telix (*.FON)"), std::string::npos) << driver.messages[0];
+    EXPECT_EQ(entryTable.entryBlock, 0u);
+}
+
 // Save As a list: while the table is the list as opened, the list itself is
 // written (nothing the DOS entries could not hold is lost); once edited, the
 // table's records are.  Either way the pipeline reads the file back.
@@ -248,16 +263,33 @@ TEST_F(ListFiles, SaveAsSyncTermWritesAListThePipelineReadsBack) {
 // command line's numbering (the long address gets a number the book maps to
 // it); declined, the design's writer saves the directory alone.
 TEST_F(ListFiles, SaveAsTelixWritesThePhoneBookWhenAccepted) {
-    for (const bool accept : {false, true}) {
-        SCOPED_TRACE(accept ? "accepted" : "declined");
+    struct Case {
+        const char* what;
+        bool accept;
+        const char* bookBefore;  // nullptr: no book yet
+    };
+    const Case cases[] = {
+        {"declined", false, nullptr},
+        {"a new book", true, nullptr},
+        {"an existing book keeps its number", true, "5550123 a-very-long-host-name.example.org:2323\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bookPath = dir_ + "phonebook.txt";
+        if (c.bookBefore) {
+            FILE* f = std::fopen(bookPath.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.bookBefore, f);
+            std::fclose(f);
+        }
         OpenTheList();
         ModalDriver driver;
         std::string question, proposedBook;
         SaveAs("Telix (*.FON)", "TELIX.FON", driver);
         driver.When("Write Telix File", [&](HWND box) {
             question = Text(box, 0xFFFF);
-            PostMessageA(box, WM_COMMAND, accept ? IDYES : IDNO, 0);
-            if (accept)
+            PostMessageA(box, WM_COMMAND, c.accept ? IDYES : IDNO, 0);
+            if (c.accept)
                 driver.When("Save DOSBox Phone Book", [&](HWND dialog) {
                     proposedBook = Text(dialog, kFileNameEdit);
                     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -273,27 +305,31 @@ TEST_F(ListFiles, SaveAsTelixWritesThePhoneBookWhenAccepted) {
         DirectoryRead fon = ParseTelix(ReadAll(dir_ + "TELIX.FON"));
         ASSERT_EQ(fon.error, 0);
         ASSERT_EQ(fon.records.size(), 2u);
-        const std::string bookBytes = ReadAll(dir_ + "phonebook.txt");
-        if (!accept) {
+        const std::string bookBytes = ReadAll(bookPath);
+        if (!c.accept) {
             EXPECT_TRUE(bookBytes.empty()) << "no book when declined";
             EXPECT_STREQ(fon.records[1].phone, "");
         } else {
             EXPECT_NE(proposedBook.find("phonebook.txt"), std::string::npos) << proposedBook;
             ASSERT_EQ(driver.messages.size(), 1u);
             EXPECT_NE(driver.messages[0].find("1 entry is left out"), std::string::npos) << driver.messages[0];
+            if (c.bookBefore) {
+                EXPECT_STREQ(fon.records[1].phone, "5550123");
+                EXPECT_EQ(bookBytes.rfind(c.bookBefore, 0), 0u) << "the book is added to:\n" << bookBytes;
+            }
             PhoneBookReadResult book = ParsePhoneBook(bookBytes);
-            bool found = false;
+            size_t found = 0;
             for (const auto& line : book.lines)
                 if (line.address == "a-very-long-host-name.example.org:2323")
-                    found = line.number == fon.records[1].phone;
-            EXPECT_TRUE(found) << "the record's number maps to its address:\n"
-                               << bookBytes << "record: " << fon.records[1].phone;
+                    found += line.number == fon.records[1].phone;
+            EXPECT_EQ(found, 1u) << "the record's number maps to its address once:\n"
+                                 << bookBytes << "record: " << fon.records[1].phone;
         }
         EXPECT_STRCASEEQ(fileName, (dir_ + "TELIX.FON").c_str());
         ReleaseTable();
         ListReset(ToListRef(list_));
         DeleteFileA((dir_ + "TELIX.FON").c_str());
-        DeleteFileA((dir_ + "phonebook.txt").c_str());
+        DeleteFileA(bookPath.c_str());
     }
 }
 
