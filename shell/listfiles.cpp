@@ -462,8 +462,9 @@ int SaveDirectoryWithPhoneBook(HWND owner, const TypeInfo& to) {
     // A number the book already has stands for its address again, and keeps it.
     if (source.HasRecords()) wide = dialmorph::WideEntries(source, cp, options.phoneBookBytes);
     Entries entries;
-    // Our JSON keeps every byte a record holds, so nothing is lost on the way.
-    entries.type = dialmorph::FindType("json");
+    // Records go as our JSON, which keeps every byte a record holds, so that
+    // nothing is lost on the way; a list goes as the list it is.
+    entries.type = source.HasRecords() ? dialmorph::FindType("json") : source.type;
     entries.wide = source.HasRecords() ? std::move(wide) : std::move(source.wide);
     Converted out;
     if (dialmorph::Status s = dialmorph::Convert({std::move(entries)}, to, options, out); !s.ok()) {

@@ -333,4 +333,39 @@ TEST_F(ListFiles, SaveAsTelixWritesThePhoneBookWhenAccepted) {
     }
 }
 
+// An edited table is saved from its records: an address that fits Telix's
+// phone field but not Procomm's goes to the phone book as well.
+TEST_F(ListFiles, SaveAsProcommNumbersAnAddressTooLongForItsField) {
+    OpenTheList();
+    {
+        TableLock lock;
+        std::strcpy(EntryAt(0)->phone, "bbs.seventeen.org");  // 17 characters
+    }
+    ModalDriver driver;
+    std::string question;
+    SaveAs("Procomm (*.DIR)", "PROCOMM.DIR", driver);
+    driver.When("Write Procomm File", [&](HWND box) {
+        question = Text(box, 0xFFFF);
+        PostMessageA(box, WM_COMMAND, IDYES, 0);
+        driver.When("Save DOSBox Phone Book", [&](HWND dialog) {
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            driver.AnswerMessage("Write Procomm File");  // what Procomm's fields do not hold
+        });
+    });
+    FileSaveAs(owner_);
+    ASSERT_TRUE(driver.AllDone());
+    EXPECT_EQ(question.rfind("1 addresses do not fit", 0), 0u) << question;
+    DirectoryRead dir = ParseProcomm(ReadAll(dir_ + "PROCOMM.DIR"));
+    ASSERT_EQ(dir.error, 0);
+    ASSERT_GE(dir.records.size(), 2u);
+    EXPECT_STREQ(dir.records[0].name, "Short Telnet");
+    EXPECT_STREQ(dir.records[1].name, "Long Address BBS");
+    const std::string bookBytes = ReadAll(dir_ + "phonebook.txt");
+    bool found = false;
+    for (const auto& line : ParsePhoneBook(bookBytes).lines)
+        found = found || (line.address == "bbs.seventeen.org" && line.number == dir.records[0].phone);
+    EXPECT_TRUE(found) << bookBytes << "record: " << dir.records[0].phone;
+    DeleteFileA((dir_ + "PROCOMM.DIR").c_str());
+}
+
 }  // namespace
