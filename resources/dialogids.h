@@ -38,3 +38,8 @@
 
 // Help_About
 #define IDC_ABOUT_OK 91
+
+// List_Losses and List_Details
+#define IDC_LL_TEXT 101
+#define IDC_LL_DETAILS 102
+#define IDC_LD_TEXT 103

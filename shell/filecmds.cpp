@@ -1,17 +1,22 @@
-// File Open and Save As with the common dialogs.  The file type is always the
-// one chosen in the dialog's type list, never guessed from the name or the
-// contents: Procomm and Procomm Plus directories share the pattern *.DIR.
+// File Open and Save As with the common dialogs.  The file type is the one
+// chosen in the dialog's type list (Procomm and Procomm Plus directories share
+// the pattern *.DIR); only "All files" tells it from the file, as the command
+// line does.
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "formats/dos/formats.h"
 #include "model/entrytable.h"
 #include "model/messages.h"
+#include "pipeline/convert.h"
 #include "platform/frontend.h"
 #include "platform/win32/widepath.h"
 #include "platform/win32/win32_handles.h"
@@ -20,19 +25,8 @@
 
 namespace {
 
-constexpr wchar_t kOpenFilters[] =
-    L"Procomm (*.DIR)\0*.DIR\0"
-    L"Procomm Plus (*.DIR)\0*.DIR\0"
-    L"Telix (*.FON)\0*.FON\0"
-    L"Text (*.TXT)\0*.TXT\0";
-constexpr wchar_t kSaveFilters[] =
-    L"Procomm (*.DIR)\0*.DIR\0"
-    L"Procomm Plus (*.DIR)\0*.DIR\0"
-    L"Telix (*.FON)\0*.FON\0";
-
 constexpr DWORD kOpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;    // 0x1804
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 0x0806
-constexpr DWORD kSaveTypes = 3;
 constexpr DWORD kTelixType = 3;
 
 // The dialogs are the wide ones, so that any file name can be chosen; fileName
@@ -75,8 +69,22 @@ void UnexpectedType(HWND owner) {
 }
 
 // The extension of each Save As type, offered when the user types a name
-// without one and put in place of the old one when the type changes.
-const wchar_t* SaveExtension(DWORD type) { return type == kTelixType ? L"FON" : L"DIR"; }
+// without one and put in place of the old one when the type changes: the
+// design's in capitals, a list's first one as the list's own programs write it.
+const wchar_t* SaveExtension(DWORD type) {
+    static const std::vector<std::wstring> extensions = [] {
+        std::vector<std::wstring> out;
+        for (const dialmorph::TypeInfo* t : SaveDialogTypes()) {
+            std::string first(t->extensions.substr(0, t->extensions.find(';')));
+            if (t->family == dialmorph::Family::Dos)
+                for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            out.push_back(WidePath(first.c_str()));
+        }
+        return out;
+    }();
+    if (type < 1 || type > extensions.size()) return L"DIR";
+    return extensions[type - 1].c_str();
+}
 
 // Changing the type in Save As changes the extension of the name shown.
 UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
@@ -99,12 +107,23 @@ UINT_PTR CALLBACK SaveHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
     return 0;
 }
 
+// Neither the contents nor the name tell the type: say so, naming the file.
+void TellTypeUnknown(HWND owner, const char* path) {
+    char format[256], text[sizeof fileName + 256];
+    LoadText(IDS_TYPE_UNKNOWN, format, sizeof format);
+    std::snprintf(text, sizeof text, format, path);
+    char caption[64];
+    LoadText(IDS_APP_TITLE, caption, sizeof caption);
+    std::wstring wideText = WidePath(text), wideCaption = WidePath(caption);
+    MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_ICONEXCLAMATION | MB_OK);
+}
+
 // A file the system will not open is refused here, in the reader's words
 // ("Unable to open file") and under its caption, but naming the file and the
 // system's reason, which the reader's own message cannot.  False when refused.
 bool CanOpen(HWND owner, uint32_t type) {
     static const int kCaptions[] = {IDS_READ_PROCOMM, IDS_READ_PROCOMM_PLUS, IDS_READ_TELIX, IDS_READ_TEXT};
-    if (type < 1 || type > 4) return true;  // the switch below tells the user
+    if (type < 1 || type > AllFilesIndex()) return true;  // the switch below tells the user
     const std::wstring path = WidePath(fileName);
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -117,7 +136,7 @@ bool CanOpen(HWND owner, uint32_t type) {
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason, 256, nullptr);
     if (!reason[0]) swprintf(reason, 256, L"Error %lu", static_cast<unsigned long>(error));
     char caption[64], text[128];
-    LoadText(kCaptions[type - 1], caption, sizeof caption);
+    LoadText(type <= 4 ? kCaptions[type - 1] : IDS_READ_LIST, caption, sizeof caption);
     LoadText(IDS_UNABLE_TO_OPEN, text, sizeof text);
     const std::wstring message = WidePath(text) + L"\n" + path + L"\n" + reason;
     MessageBoxW(owner, message.c_str(), WidePath(caption).c_str(), MB_ICONEXCLAMATION | MB_OK);
@@ -129,6 +148,7 @@ bool CanOpen(HWND owner, uint32_t type) {
 // dialog lists them) loads it.
 void ReadChosenFile(HWND owner, uint32_t type) {
     shellState.filterIndex = type;
+    ForgetOpenedList();
     ListReset(entryTable.entryList);
     // The new directory starts at its first column, not where the last was scrolled.
     if (entryTable.entryList) SendMessageA(AsHwnd(entryTable.entryList), WM_HSCROLL, SB_LEFT, 0);
@@ -139,22 +159,34 @@ void ReadChosenFile(HWND owner, uint32_t type) {
         return;
     }
 
+    if (shellState.filterIndex == AllFilesIndex()) {
+        // The type told from the file, and offered the next time.
+        shellState.filterIndex = DetectFileType(fileName);
+        if (shellState.filterIndex == 0) {
+            shellState.filterIndex = AllFilesIndex();
+            TellTypeUnknown(owner, fileName);
+            UpdateTitle(nullptr);
+            return;
+        }
+    }
+
     switch (shellState.filterIndex) {
     case 1: ReadProcommFile(ToWindowRef(owner)); break;
     case 2: ReadProcommPlusFile(ToWindowRef(owner)); break;
     case 3: ReadTelixFile(ToWindowRef(owner)); break;
     case 4: ReadTextFile(ToWindowRef(owner)); break;
-    default: UnexpectedType(owner); return;
+    default:
+        if (shellState.filterIndex > OpenDialogTypes().size()) {
+            UnexpectedType(owner);
+            return;
+        }
+        ReadListFile(owner, *OpenDialogTypes()[shellState.filterIndex - 1]);
+        break;
     }
     // A failed read leaves no directory, and the window then names no file.
     const bool opened = entryTable.entryBlock != 0;
     UpdateTitle(opened ? fileName : nullptr);
     if (opened) RememberRecentFile(fileName, shellState.filterIndex);
-}
-
-bool EndsWithNoCase(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && lstrcmpiA(s.c_str() + s.size() - n, tail) == 0;
 }
 
 }  // namespace
@@ -164,35 +196,26 @@ uint32_t DetectFileType(const char* path) {
     HANDLE h =
         CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
-    unsigned char head[4] = {};
-    DWORD got = 0;
     LARGE_INTEGER size = {};
-    const bool read = ReadFile(h, head, sizeof head, &got, nullptr) && GetFileSizeEx(h, &size);
+    std::string bytes;
+    bool read = GetFileSizeEx(h, &size) && size.QuadPart < (int64_t{1} << 31);
+    if (read) bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    for (size_t done = 0; read && done < bytes.size(); done += got) {
+        read = ReadFile(h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr);
+        if (read && got == 0) bytes.resize(done);
+    }
     CloseHandle(h);
     if (!read) return 0;
-    // The order of the command line: a Telix signature, a text list by its
-    // name, then the two Procomm sizes.
-    static const unsigned char kTelix[4] = {0x1A, 0x29, 0x2B, 0x2E};
-    if (got == 4 && std::memcmp(head, kTelix, 4) == 0) return 3;
-    if (EndsWithNoCase(path, ".txt")) return 4;
-    if (size.QuadPart == 6150) return 1;
-    if (size.QuadPart == 15050) return 2;
-    return 0;
+    return OpenIndexOf(dialmorph::DetectType(bytes, path));
 }
 
 bool OpenPath(HWND owner, const char* path, uint32_t type) {
     if (std::strlen(path) >= sizeof fileName) return false;
     if (type == 0) type = DetectFileType(path);
     if (type == 0) {
-        // Neither the contents nor the name tell the type: say so, naming the
-        // file, and leave what is open as it is.
-        char format[256], text[sizeof fileName + 256];
-        LoadText(IDS_TYPE_UNKNOWN, format, sizeof format);
-        std::snprintf(text, sizeof text, format, path);
-        char caption[64];
-        LoadText(IDS_APP_TITLE, caption, sizeof caption);
-        std::wstring wideText = WidePath(text), wideCaption = WidePath(caption);
-        MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), MB_ICONEXCLAMATION | MB_OK);
+        // What is open stays as it is.
+        TellTypeUnknown(owner, path);
         return false;
     }
     std::memmove(fileName, path, std::strlen(path) + 1);
@@ -202,37 +225,56 @@ bool OpenPath(HWND owner, const char* path, uint32_t type) {
 
 void FileOpen(HWND owner) {
     fileName[0] = '\0';
-    PrepareDialog(owner, kOpenFilters, kOpenFlags, "");
+    PrepareDialog(owner, OpenFilterText(), kOpenFlags, "");
     if (!GetOpenFileNameW(&shellState.fileDialog) || !TakeChosenName()) return;
     ReadChosenFile(owner, shellState.fileDialog.nFilterIndex);
 }
 
 void FileSaveAs(HWND owner) {
-    // After a text import the index names the Text type, which Save As does not
-    // list; Telix keeps the most fields.  The dialog is offered Telix, and the
-    // list's name with the Telix extension: proposing the text file's own name
-    // would let one "Replace?" overwrite the list with a binary directory.  A
-    // cancelled dialog leaves both as they were, so the next Open offers Text.
+    // The Open dialog's index names the type; Save As lists fewer.  After a
+    // text import, or a list no writer makes, the index names a type Save As
+    // does not list; Telix keeps the most fields.  The dialog is offered
+    // Telix, and the file's name with the Telix extension: proposing the
+    // list's own name would let one "Replace?" overwrite the list with a
+    // binary directory.  A cancelled dialog leaves both as they were, so the
+    // next Open offers the type it read.
+    const auto& saveTypes = SaveDialogTypes();
+    const dialmorph::TypeInfo* last = shellState.filterIndex >= 1 && shellState.filterIndex <= OpenDialogTypes().size()
+                                          ? OpenDialogTypes()[shellState.filterIndex - 1]
+                                          : nullptr;
+    const auto offered = std::find(saveTypes.begin(), saveTypes.end(), last);
     char proposal[sizeof fileName];
-    const bool afterImport = shellState.filterIndex > kSaveTypes;
+    const bool afterImport = offered == saveTypes.end();
     if (afterImport)
         WithExtension(fileName, ".FON", proposal, sizeof proposal);
     else
         std::memcpy(proposal, fileName, sizeof proposal);
-    PrepareDialog(owner, kSaveFilters, kSaveFlags | OFN_EXPLORER | OFN_ENABLEHOOK, proposal);
-    if (afterImport) shellState.fileDialog.nFilterIndex = kTelixType;
+    PrepareDialog(owner, SaveFilterText(), kSaveFlags | OFN_EXPLORER | OFN_ENABLEHOOK, proposal);
+    shellState.fileDialog.nFilterIndex = afterImport ? kTelixType : static_cast<DWORD>(offered - saveTypes.begin()) + 1;
     // A name typed without an extension gets the chosen type's.
     shellState.fileDialog.lpstrDefExt = SaveExtension(shellState.fileDialog.nFilterIndex);
     shellState.fileDialog.lpfnHook = SaveHook;
     if (!GetSaveFileNameW(&shellState.fileDialog) || !TakeChosenName()) return;
-    shellState.filterIndex = shellState.fileDialog.nFilterIndex;
+    const DWORD chosen = shellState.fileDialog.nFilterIndex;
+    if (chosen < 1 || chosen > saveTypes.size()) {
+        UnexpectedType(owner);
+        return;
+    }
+    const dialmorph::TypeInfo& to = *saveTypes[chosen - 1];
+    shellState.filterIndex = OpenIndexOf(&to);
 
     const uint32_t savesBefore = CompletedSaves();
-    switch (shellState.filterIndex) {
-    case 1: WriteProcommFile(ToWindowRef(owner)); break;
-    case 2: WriteProcommPlusFile(ToWindowRef(owner)); break;
-    case 3: WriteTelixFile(ToWindowRef(owner)); break;
-    default: UnexpectedType(owner); return;
+    // Addresses too long for the phone field may go to a DOSBox phone book;
+    // otherwise the design's writers save as they always did.
+    const int withBook = to.family == dialmorph::Family::Dos ? SaveDirectoryWithPhoneBook(owner, to) : 0;
+    if (withBook < 0) return;
+    if (withBook == 0) {
+        switch (chosen) {
+        case 1: WriteProcommFile(ToWindowRef(owner)); break;
+        case 2: WriteProcommPlusFile(ToWindowRef(owner)); break;
+        case 3: WriteTelixFile(ToWindowRef(owner)); break;
+        default: WriteListFile(owner, to); break;
+        }
     }
     // Only a save that reached the disk names the window and the recent files.
     if (CompletedSaves() != savesBefore) {

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/state.h"
 
@@ -47,6 +49,36 @@ uint32_t DetectFileType(const char* path);
 // chosen from the recent files) as File > Open would; type 0 tells the type
 // from the file.  True when a directory was read.
 bool OpenPath(HWND owner, const char* path, uint32_t type);
+
+// ---- Today's lists in File Open and Save As (listfiles.cpp)
+
+// The types of the Open dialog in its order (the design's four, then today's
+// lists the pipeline reads; "All files" after them) and of Save As (the
+// design's three, then the lists the pipeline writes).
+const std::vector<const dialmorph::TypeInfo*>& OpenDialogTypes();
+const std::vector<const dialmorph::TypeInfo*>& SaveDialogTypes();
+uint32_t AllFilesIndex();
+// The Open dialog's 1-based index of a type; 0 for none.
+uint32_t OpenIndexOf(const dialmorph::TypeInfo* type);
+// The dialogs' filter lists (the design's first, exactly as they were).
+const wchar_t* OpenFilterText();
+const wchar_t* SaveFilterText();
+// Reads fileName as one of today's lists into the empty table: narrowed to
+// DOS entries as the command line narrows it, the losses told first.
+void ReadListFile(HWND owner, const dialmorph::TypeInfo& type);
+// The list the table was read from is no longer the table's source.
+void ForgetOpenedList();
+// Saves the table (or the list it was read from, while unchanged) as a list
+// type into fileName; true when the file was written.
+bool WriteListFile(HWND owner, const dialmorph::TypeInfo& to);
+// Before the design's writer of a DOS type: when addresses do not fit the
+// phone field, offers a DOSBox phone book and writes both.  0 when the
+// design's writer is to save as usual, 1 when both were saved, -1 when the
+// save was cancelled or failed (and told).
+int SaveDirectoryWithPhoneBook(HWND owner, const dialmorph::TypeInfo& to);
+// The losses of a conversion in a dialog, with `details` (made only when
+// asked for) behind its Details button.
+void ShowLosses(HWND owner, const std::string& text, const std::function<std::string()>& details);
 
 // ---- Settings kept between runs, the title and the recent files (settings.cpp)
 

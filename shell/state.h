@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "model/codepage.h"
+#include "model/direntry.h"
+#include "pipeline/convert.h"
 
 // A file the File menu offers to open again, with the type it was read or
 // written as (1-based, as the Open dialog lists them).
@@ -75,6 +77,13 @@ struct ShellState {
     // so that any file name can be chosen; fileName keeps it as UTF-8).
     OPENFILENAMEW fileDialog = {};
     wchar_t dialogFile[MAX_PATH] = {};
+    // The list the table was last read from (one of today's lists), with the
+    // records it became.  While the table holds exactly those records, Save
+    // As converts from the list itself: what the records could not hold (an
+    // address too long for the phone field, a connection DOS cannot dial) is
+    // then not lost in the file saved.
+    dialmorph::Entries openedList;
+    std::vector<DirEntry> openedRecords;
 
     // ---- The Entry Data dialog while it is open
     // What each text control showed when it opened: a field the user did not

@@ -1,7 +1,8 @@
 // The desktop program with a sample directory, for the README's screenshots:
-//   dialmorph_screens.exe short|long|about OUT.bmp
+//   dialmorph_screens.exe short|long|about|open OUT.bmp
 // starts the real windows, loads a dozen entries, selects two, shows the view
-// asked for, and saves the main window as a BMP.
+// asked for (or the About box, or File > Open with its types dropped down),
+// and saves it as a BMP.
 #include <windows.h>
 
 #include <cstdio>
@@ -70,16 +71,8 @@ void LoadSamples() {
     entryTable.entryCount = n;
 }
 
-// Saves the window from its menu bar down: the caption that Wine draws without
-// a window manager is not the program's.
-bool SaveWindow(HWND window, const char* path) {
-    RECT r;
-    GetWindowRect(window, &r);
-    MENUBARINFO bar = {};
-    bar.cbSize = sizeof bar;
-    int top = 0;
-    if (GetMenuBarInfo(window, OBJID_MENU, 0, &bar)) top = bar.rcBar.top - r.top;
-    const int w = r.right - r.left, h = r.bottom - r.top - top;
+// Saves w x h pixels of `source` from (x, y) as a BMP file.
+bool SaveArea(HDC source, int x, int y, int w, int h, const char* path) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
@@ -90,9 +83,7 @@ bool SaveWindow(HWND window, const char* path) {
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP shot = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, shot);
-    HDC source = GetWindowDC(window);
-    BitBlt(memory, 0, 0, w, h, source, 0, top, SRCCOPY);
-    ReleaseDC(window, source);
+    BitBlt(memory, 0, 0, w, h, source, x, y, SRCCOPY);
     GdiFlush();
     const DWORD stride = ((w * 3 + 3) / 4) * 4, size = stride * h;
     BITMAPFILEHEADER file = {};
@@ -112,7 +103,59 @@ bool SaveWindow(HWND window, const char* path) {
     return ok;
 }
 
+// Saves the window from its menu bar down: the caption that Wine draws without
+// a window manager is not the program's.
+bool SaveWindow(HWND window, const char* path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    MENUBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    int top = 0;
+    if (GetMenuBarInfo(window, OBJID_MENU, 0, &bar)) top = bar.rcBar.top - r.top;
+    HDC source = GetWindowDC(window);
+    const bool ok = SaveArea(source, 0, top, r.right - r.left, r.bottom - r.top - top, path);
+    ReleaseDC(window, source);
+    return ok;
+}
+
 const char* outPath;
+
+// The Open dialog with its list of types dropped down: the list is a window
+// of its own, so the picture is taken from the screen, the dialog and the
+// list together.
+void CALLBACK DropOpenTypes(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA("#32770", nullptr);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND types = GetDlgItem(dialog, 0x470);
+    SendMessageA(types, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    RECT list;
+    // Tall enough for every type, without a scroll bar.
+    if (GetComboBoxInfo(types, &info) && info.hwndList && GetWindowRect(info.hwndList, &list)) {
+        const auto rows = SendMessageA(types, CB_GETCOUNT, 0, 0);
+        const auto row = SendMessageA(types, CB_GETITEMHEIGHT, 0, 0);
+        SetWindowPos(info.hwndList, nullptr, 0, 0, list.right - list.left, static_cast<int>(rows * row) + 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowScrollBar(info.hwndList, SB_VERT, FALSE);
+    }
+    UpdateWindow(dialog);
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(25);
+    }
+    RECT area;
+    GetWindowRect(dialog, &area);
+    if (info.hwndList && GetWindowRect(info.hwndList, &list)) UnionRect(&area, &area, &list);
+    HDC screen = GetDC(nullptr);
+    const bool ok = SaveArea(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, outPath);
+    ReleaseDC(nullptr, screen);
+    SendMessageA(types, CB_SHOWDROPDOWN, FALSE, 0);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostQuitMessage(ok ? 0 : 1);
+}
 
 // The About box, photographed from inside its modal loop.
 void CALLBACK TakeAboutShot(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -136,7 +179,7 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc != 3) {
-        MessageBoxA(nullptr, "usage: dialmorph_screens short|long|about OUT.bmp", "Dialmorph", MB_OK);
+        MessageBoxA(nullptr, "usage: dialmorph_screens short|long|about|open OUT.bmp", "Dialmorph", MB_OK);
         return 2;
     }
     const bool wantLong = std::strcmp(__argv[1], "long") == 0;
@@ -153,7 +196,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ListSetSel(ToListRef(EntryListWindow()), true, 2);
     SetForegroundWindow(shellState.mainWindow);
     SetFocus(EntryListWindow());
-    if (std::strcmp(__argv[1], "about") == 0) {
+    if (std::strcmp(__argv[1], "open") == 0) {
+        SetTimer(nullptr, 0, 700, DropOpenTypes);
+        FileOpen(shellState.mainWindow);
+    } else if (std::strcmp(__argv[1], "about") == 0) {
         SetTimer(nullptr, 0, 700, TakeAboutShot);
         RunAboutBox();
     } else {
