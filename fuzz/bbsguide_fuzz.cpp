@@ -1,5 +1,6 @@
 // The Telnet BBS Guide reader on arbitrary bytes: it refuses with a reason or
-// gives entries that each have an address and a port within range, and what it
+// gives entries that each have an address and a port within range -- a telnet
+// board, its SSH entry, or a board with only a modem number -- and what it
 // gives can be written as a SyncTERM list and a Qodem phone book that read back
 // into as many entries.
 #include "fuzz/list_fuzz.h"
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const WideEntry& e : r.entries) {
         FUZZ_CHECK(!e.address.empty());
         FUZZ_CHECK(e.port <= 65535);
-        FUZZ_CHECK(e.connection == "telnet");
+        FUZZ_CHECK(e.connection == "telnet" || e.connection == "ssh" || e.connection == "modem");
+        if (e.connection == "modem") FUZZ_CHECK(e.port == 0);
     }
     const ListWriteResult st = WriteSyncTerm(r.entries);
     FUZZ_CHECK(st.ok);

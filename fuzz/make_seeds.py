@@ -253,6 +253,8 @@ def list_seeds():
     write(t, "guide", fixture("bbslist.csv"))
     write(t, "odd", b"\xef\xbb\xbf\"bbsName\",TelnetPort,telnetaddress\n\"a\"\"b\",x,h:1\nB\"c,,\n\"open,")
     write(t, "no-columns", b"name,address\nA,b\n")
+    write(t, "same-name-two-ways", b"bbsName,TelnetAddress,sshPort,Modem\nCaf\xc3\xa9\xff,a.example,22,\n"
+                                   b"Caf\xc3\xa9,b.example,,\nDial Only,,,555-0199\n")
 
 
 def pipeline_seeds():

@@ -506,6 +506,14 @@ std::string SafeName(std::string_view name, bool utf8, std::string& why) {
     return std::string(t);
 }
 
+// Two names are the same when a reader takes the same text from them: the
+// same characters may be written as UTF-8 or as code page 437 bytes.
+std::string NameKey(const std::string& bytes) {
+    std::string text = bytes;
+    DecodeStored(text);
+    return Lower(text);
+}
+
 std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
     std::vector<NameChange> out(entries.size());
     std::unordered_set<std::string> taken;
@@ -527,7 +535,7 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
                 out[i].name = SafeName(again.bytes, again.utf8, out[i].why);
             }
         }
-        if (!out[i].name.empty() && taken.insert(Lower(out[i].name)).second) keeps[i] = true;
+        if (!out[i].name.empty() && taken.insert(NameKey(out[i].name)).second) keeps[i] = true;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         if (keeps[i]) continue;
@@ -547,7 +555,7 @@ std::vector<NameChange> UniqueNames(const std::vector<WideEntry>& entries) {
             candidate += suffix;
             bool utf8 = out[i].utf8;
             Settle(candidate, utf8);
-            if (taken.insert(Lower(candidate)).second) {
+            if (taken.insert(NameKey(candidate)).second) {
                 out[i].name = candidate;
                 out[i].utf8 = utf8;
                 break;

@@ -522,6 +522,22 @@ TEST(SyncTermWrite, ATextThatFitsCodePage437OnceCutIsWrittenTheSameTwice) {
     EXPECT_EQ(WriteSyncTerm(back.entries).bytes, first.bytes);
 }
 
+// The same name written once as UTF-8 (bytes a reader passed on as they
+// were) and once in code page 437 reads back as one name: the second is made
+// unique, and no entry is lost (found by the fuzzer).
+TEST(SyncTermWrite, NamesThatReadBackTheSameAreMadeUnique) {
+    WideEntry raw, clean;
+    raw.name = "Caf\xC3\xA9\xFF";  // no UTF-8 as a whole: written as it came, 0xFF as a blank
+    clean.name = "Caf\xC3\xA9";    // written in code page 437
+    raw.address = clean.address = "bbs.example.org";
+    raw.connection = clean.connection = "telnet";
+    const ListReadResult back = ParseSyncTerm(WriteSyncTerm({raw, clean}).bytes);
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.entries.size(), 2u);
+    EXPECT_EQ(back.entries[0].name, "Caf\xC3\xA9");
+    EXPECT_EQ(back.entries[1].name, "Caf\xC3\xA9 (2)");
+}
+
 TEST(SyncTermDetect, ToldByItsKeys) {
     EXPECT_TRUE(LooksLikeSyncTerm(ListFixture("every_key.lst")));
     EXPECT_TRUE(LooksLikeSyncTerm("\xEF\xBB\xBF[A]\r\n        ConnectionType=Telnet\r\n"));
