@@ -1,5 +1,6 @@
 #include "model/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -47,12 +48,29 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-// The byte of the code page for a character 0x80 and above, or 0.  A linear
-// search: encoding runs once per text of a converted entry.
-uint8_t ByteOf(uint32_t ch, CodePage cp) {
+// The code page's upper half by character, for encoding: a SyncTERM list
+// writes every name through here.  Where two bytes show one character the
+// lower byte is the one written.
+struct ByteByChar {
+    uint32_t ch;
+    uint8_t byte;
+};
+using ReverseTable = std::array<ByteByChar, 128>;
+
+ReverseTable MakeReverse(CodePage cp) {
+    ReverseTable t{};
     for (unsigned b = 0x80; b <= 0xFF; ++b)
-        if (HighChar(static_cast<uint8_t>(b), cp) == ch) return static_cast<uint8_t>(b);
-    return 0;
+        t[b - 0x80] = {HighChar(static_cast<uint8_t>(b), cp), static_cast<uint8_t>(b)};
+    std::stable_sort(t.begin(), t.end(), [](const ByteByChar& x, const ByteByChar& y) { return x.ch < y.ch; });
+    return t;
+}
+
+// The byte of the code page for a character 0x80 and above, or 0.
+uint8_t ByteOf(uint32_t ch, CodePage cp) {
+    static const ReverseTable k437 = MakeReverse(CodePage::Cp437), k1252 = MakeReverse(CodePage::Cp1252);
+    const ReverseTable& t = cp == CodePage::Cp437 ? k437 : k1252;
+    auto it = std::lower_bound(t.begin(), t.end(), ch, [](const ByteByChar& e, uint32_t c) { return e.ch < c; });
+    return it != t.end() && it->ch == ch ? it->byte : 0;
 }
 
 }  // namespace

@@ -68,10 +68,13 @@ bool DecodeStored(std::string& text) {
         if (n) {
             out.append(text, i, n);
             i += n;
-        } else {
-            out += DecodeCodePage(&text[i], 1, CodePage::Cp437);
-            ++i;
+            continue;
         }
+        // A run of bytes that are no UTF-8, decoded at once.
+        size_t end = i + 1;
+        while (end < text.size() && Utf8SequenceAt(text, end, ch) == 0) ++end;
+        out += DecodeCodePage(&text[i], end - i, CodePage::Cp437);
+        i = end;
     }
     text = std::move(out);
     return true;
@@ -510,7 +513,11 @@ std::string SafeName(std::string_view name, bool utf8, std::string& why) {
 // same characters may be written as UTF-8 or as code page 437 bytes.
 std::string NameKey(const std::string& bytes) {
     std::string text = bytes;
-    DecodeStored(text);
+    for (char c : bytes)
+        if (static_cast<uint8_t>(c) >= 0x80) {
+            DecodeStored(text);
+            break;
+        }
     return Lower(text);
 }
 
