@@ -23,5 +23,8 @@ std::string EncodeCodePage(std::string_view utf8, CodePage cp, size_t* missing =
 // surrogate, a sequence cut short); `ch` gets its character.
 size_t Utf8SequenceAt(std::string_view s, size_t i, uint32_t& ch);
 
+// Appends character `cp` (below 0x110000) to `out` as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp);
+
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view utf8);

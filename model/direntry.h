@@ -167,6 +167,20 @@ struct EntryCodes {
 constexpr EntryCodes kNewEntryCodes{kBaud9600,       kDataBits8,       kStopBits1, kParityNone,
                                     kProtocolZmodem, kTerminalAnsiBbs, kPrefix1,   OPT_DESTRUCTIVE_BS};
 
+// DirEntry, WideEntry and EntryCodes name their line settings and codes alike,
+// so one copy serves every way; the option bits differ (a record holds five)
+// and are left to the caller.
+template <class From, class To>
+void CopyCodes(const From& from, To& to) {
+    to.baudCode = from.baudCode;
+    to.dataBitsCode = from.dataBitsCode;
+    to.stopBitsCode = from.stopBitsCode;
+    to.parityCode = from.parityCode;
+    to.protocolCode = from.protocolCode;
+    to.terminalCode = from.terminalCode;
+    to.prefixCode = from.prefixCode;
+}
+
 static_assert(sizeof(BaudRates) / sizeof(BaudRates[0]) == kBaudCount);
 static_assert(sizeof(BaudTexts) / sizeof(BaudTexts[0]) == kBaudCount);
 static_assert(sizeof(ProtocolNames) / sizeof(ProtocolNames[0]) == kProtocolCount);

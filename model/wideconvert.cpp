@@ -172,22 +172,7 @@ std::string DosLastCall(const WideEntry& w) {
     return YymmddOf(w.lastCall);
 }
 
-namespace {
-
-// DirEntry and WideEntry name their line settings and codes alike, so one copy
-// serves both ways; the option bits differ (a record holds five).
-template <class From, class To>
-void CopyCodes(const From& from, To& to) {
-    to.baudCode = from.baudCode;
-    to.dataBitsCode = from.dataBitsCode;
-    to.stopBitsCode = from.stopBitsCode;
-    to.parityCode = from.parityCode;
-    to.protocolCode = from.protocolCode;
-    to.terminalCode = from.terminalCode;
-    to.prefixCode = from.prefixCode;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 WideEntry WidenEntry(const DirEntry& e, CodePage cp) {
     WideEntry w;

@@ -39,24 +39,6 @@ Utf16 Utf16Kind(std::string_view b, bool& bom) {
     return Utf16::No;
 }
 
-void PutUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string FromUtf16(std::string_view b, bool little, size_t& damaged) {
     std::string out;
     out.reserve(b.size() / 2 + 16);
@@ -71,7 +53,7 @@ std::string FromUtf16(std::string_view b, bool little, size_t& damaged) {
         if (u >= 0xD800 && u < 0xDC00 && i + 3 < b.size()) {
             uint32_t v = unit(i + 2);
             if (v >= 0xDC00 && v < 0xE000) {
-                PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
                 i += 2;
                 continue;
             }
@@ -80,7 +62,7 @@ std::string FromUtf16(std::string_view b, bool little, size_t& damaged) {
             ++damaged;
             u = 0xFFFD;
         }
-        PutUtf8(out, u);
+        AppendUtf8(out, u);
     }
     if (b.size() % 2) ++damaged;
     return out;

@@ -67,19 +67,13 @@ void FillFromLine(DirEntry& entry, std::string_view line, const FieldDefinitionV
         CopyLineField(entry.phone, sizeof entry.phone, line, f.phoneColumn, f.phoneLength);
         TrimTrailingSpaces(entry.phone);
     }
-    entry.baudCode = kDefaultBaudCode;
+    CopyCodes(kNewEntryCodes, entry);
+    entry.options = kNewEntryCodes.options;
     if (f.baudLength > 0) {
         char scratch[kBaudScratchSize];
         CopyLineField(scratch, kBaudScratchSize - 1, line, f.baudColumn, f.baudLength);
         entry.baudCode = BaudCodeOfText(scratch);
     }
-    entry.dataBitsCode = kNewEntryCodes.dataBitsCode;
-    entry.stopBitsCode = kNewEntryCodes.stopBitsCode;
-    entry.parityCode = kNewEntryCodes.parityCode;
-    entry.protocolCode = kNewEntryCodes.protocolCode;
-    entry.terminalCode = kNewEntryCodes.terminalCode;
-    entry.prefixCode = kNewEntryCodes.prefixCode;
-    entry.options = kNewEntryCodes.options;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "model/codepage.h"
+
 namespace tomlread {
 
 const Value* Value::Find(std::string_view key) const {
@@ -48,24 +50,6 @@ size_t Utf8At(std::string_view s, size_t i) {
         (c == 0xF4 && b(i + 1) > 0x8F))
         return 0;
     return n;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 int HexValue(char c) {
